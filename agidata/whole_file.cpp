@@ -1,0 +1,68 @@
+#include "agidata/whole_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+namespace agidata {
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+int error_or(int fallback) { return errno != 0 ? errno : fallback; }
+
+}  // namespace
+
+LoadedFile load_whole_file(const std::string& path) {
+    LoadedFile result;
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        result.error = error_or(ENOENT);
+        return result;
+    }
+    result.status = LoadStatus::ReadFailed;
+    // A folder opens for reading on POSIX; its first read fails (EISDIR), before its
+    // meaningless length is taken.
+    errno = 0;
+    if (std::fgetc(file.get()) == EOF && std::ferror(file.get())) {
+        result.error = error_or(EIO);
+        return result;
+    }
+    errno = 0;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        result.error = error_or(EIO);
+        return result;
+    }
+    long length = std::ftell(file.get());
+    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        result.error = error_or(EIO);
+        return result;
+    }
+    try {
+        result.bytes.resize(static_cast<std::size_t>(length));
+    } catch (const std::bad_alloc&) {
+        result.status = LoadStatus::NoMemory;
+        return result;
+    }
+    errno = 0;
+    std::size_t got = std::fread(result.bytes.data(), 1, result.bytes.size(), file.get());
+    if (got != result.bytes.size() || std::ferror(file.get())) {
+        result.error = error_or(EIO);
+        result.bytes.clear();
+        return result;
+    }
+    result.status = LoadStatus::Ok;
+    return result;
+}
+
+void report_error(const std::string& name, int error) {
+    errno = error;
+    std::perror(name.c_str());
+}
+
+}  // namespace agidata

@@ -1,0 +1,127 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+
+#include "agidata/directory_entry.h"
+#include "agidata/path_case.h"
+#include "agidata/record_header.h"
+#include "extractor/lzw.h"
+#include "extractor/messages.h"
+#include "extractor/run.h"
+
+namespace extractor {
+
+namespace {
+
+using agidata::DirectoryEntry;
+using agidata::ResourceKind;
+
+// Largest number of bytes an expansion may write: the largest length a header can give.
+constexpr std::size_t kExpansionLimit = 0xFFFF;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string volume_file_name(const std::string& prefix, unsigned volume) {
+    return prefix + "VOL." + std::to_string(volume);
+}
+
+// Reads up to `count` bytes at the file's position into `out`; bytes past the volume's end are
+// left zero, never stale bytes of an earlier resource.
+void read_zero_filled(std::FILE* file, std::uint8_t* out, std::size_t count) {
+    std::size_t got = std::fread(out, 1, count, file);
+    std::fill(out + got, out + count, std::uint8_t{0});
+}
+
+enum class VolumeRead {
+    Found,
+    NotFound,       // reported by the caller with the plain not-found line
+    VolumeMissing,  // the volume file did not open; its message stands alone
+};
+
+VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std::string& name,
+                              std::span<const std::uint8_t>& resource) {
+    unsigned volume = agidata::entry_volume(entry);
+    std::uint32_t offset = agidata::entry_offset(entry);
+    std::string volume_name = volume_file_name(run.volume_prefix, volume);
+    errno = 0;
+    File file(std::fopen(agidata::resolve_path_case(volume_name).c_str(), "rb"));
+    if (!file) {
+        int open_error = errno;
+        std::fprintf(stderr, "%s: ", name.c_str());
+        errno = open_error;
+        std::perror(volume_name.c_str());
+        return VolumeRead::VolumeMissing;
+    }
+
+    agidata::HeaderForm form = run.source_kind == SourceKind::CombinedDirectory
+                                   ? agidata::HeaderForm::Long
+                                   : agidata::HeaderForm::Short;
+    std::uint8_t header_bytes[agidata::kLongHeaderSize] = {};
+    std::size_t header_size = agidata::header_size(form);
+    std::optional<agidata::RecordHeader> header;
+    if (std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
+        std::fread(header_bytes, 1, header_size, file.get()) == header_size) {
+        header = agidata::parse_record_header({header_bytes, header_size}, form);
+    }
+    if (!header) {
+        std::fprintf(stderr, text::kNotFoundAt, name.c_str(), static_cast<int>(volume),
+                     static_cast<unsigned>(offset));
+        return VolumeRead::NotFound;
+    }
+
+    std::uint8_t* out = run.resource_buffer.data();
+    bool compressed = form == agidata::HeaderForm::Long &&
+                      header->stored_length < header->length && !agidata::stored_plain(*header);
+    if (compressed) {
+        std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
+                                                   std::uint8_t[header->stored_length]);
+        if (!stored) return VolumeRead::NotFound;
+        std::size_t got = std::fread(stored.get(), 1, header->stored_length, file.get());
+        std::size_t written = lzw_expand({stored.get(), got}, {out, kExpansionLimit});
+        std::fill(out + std::min<std::size_t>(written, header->length), out + header->length,
+                  std::uint8_t{0});
+    } else {
+        read_zero_filled(file.get(), out, header->length);
+    }
+    resource = std::span<const std::uint8_t>(out, header->length);
+    return VolumeRead::Found;
+}
+
+}  // namespace
+
+std::string output_name(ResourceKind kind, unsigned number) {
+    static constexpr const char* kPrefixes[] = {"lgc/RM.", "pic/PIC.", "view/VIEW.", "snd/SND."};
+    return kPrefixes[agidata::index_of(kind)] + std::to_string(number);
+}
+
+std::optional<std::span<const std::uint8_t>> find_resource(ExtractorRun& run, ResourceKind kind,
+                                                           std::size_t number) {
+    std::optional<DirectoryEntry> entry =
+        agidata::entry_at(run.directories[agidata::index_of(kind)], number);
+    if (!entry || agidata::is_absent(*entry)) return std::nullopt;
+
+    std::string name = output_name(kind, static_cast<unsigned>(number));
+    if (run.source_kind == SourceKind::BooterV2001 || run.source_kind == SourceKind::BooterV1) {
+        std::optional<std::span<const std::uint8_t>> resource = booter_resource(run, *entry);
+        if (!resource) std::fprintf(stderr, text::kNotFound, name.c_str());
+        return resource;
+    }
+    std::span<const std::uint8_t> resource;
+    switch (read_volume_record(run, *entry, name, resource)) {
+        case VolumeRead::Found:
+            return resource;
+        case VolumeRead::NotFound:
+            std::fprintf(stderr, text::kNotFound, name.c_str());
+            return std::nullopt;
+        case VolumeRead::VolumeMissing:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace extractor

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace extractor {
+
+// Expands one LZW-compressed AGI v3 record. Never reads past `input.size()` bytes and never
+// writes at or past `output.size()`, which is the limit. Returns the number of bytes written.
+std::size_t lzw_expand(std::span<const std::uint8_t> input, std::span<std::uint8_t> output);
+
+}  // namespace extractor
