@@ -30,7 +30,9 @@ struct RecordHeader {
 };
 
 // True when bit 7 of the volume byte says the record is stored without compression.
-constexpr bool stored_plain(const RecordHeader& header) { return (header.volume_byte & 0x80) != 0; }
+constexpr bool stored_plain(const RecordHeader& header) {
+    return (header.volume_byte & 0x80) != 0;
+}
 
 constexpr bool has_signature(std::span<const std::uint8_t> bytes) {
     return bytes.size() >= 2 && bytes[0] == kSignature0 && bytes[1] == kSignature1;

@@ -14,6 +14,8 @@ inline constexpr std::size_t kResourceKindCount = 4;
 inline constexpr std::array<ResourceKind, kResourceKindCount> kResourceKinds = {
     ResourceKind::Logic, ResourceKind::Picture, ResourceKind::View, ResourceKind::Sound};
 
-constexpr std::size_t index_of(ResourceKind kind) { return static_cast<std::size_t>(kind); }
+constexpr std::size_t index_of(ResourceKind kind) {
+    return static_cast<std::size_t>(kind);
+}
 
 }  // namespace agidata

@@ -13,7 +13,9 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-int error_or(int fallback) { return errno != 0 ? errno : fallback; }
+int error_or(int fallback) {
+    return errno != 0 ? errno : fallback;
+}
 
 }  // namespace
 

@@ -9,7 +9,8 @@ namespace agidata {
 enum class LoadStatus {
     Ok,
     OpenFailed,  // the file could not be opened; `error` holds errno
-    ReadFailed,  // it opened but could not be read whole (a folder, a read error); `error` holds errno
+    ReadFailed,  // it opened but could not be read whole (a folder, a read error); `error` holds
+                 // errno
     NoMemory,    // its bytes could not be allocated
 };
 

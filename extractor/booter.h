@@ -11,8 +11,7 @@ namespace extractor {
 struct ExtractorRun;
 
 // What prepare_booter learns of the disks for the later lookups.
-struct BooterTables {
-};
+struct BooterTables {};
 
 // Settles BooterV2001 or BooterV1 for disk-image inputs, writes the game's interpreter, object
 // and word files and records the four directories. Returns false after its message when the

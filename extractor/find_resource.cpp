@@ -75,8 +75,8 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
     }
 
     std::uint8_t* out = run.resource_buffer.data();
-    bool compressed = form == agidata::HeaderForm::Long &&
-                      header->stored_length < header->length && !agidata::stored_plain(*header);
+    bool compressed = form == agidata::HeaderForm::Long && header->stored_length < header->length &&
+                      !agidata::stored_plain(*header);
     if (compressed) {
         std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
                                                    std::uint8_t[header->stored_length]);

@@ -2,6 +2,8 @@
 
 namespace extractor {
 
-std::size_t lzw_expand(std::span<const std::uint8_t>, std::span<std::uint8_t>) { return 0; }
+std::size_t lzw_expand(std::span<const std::uint8_t>, std::span<std::uint8_t>) {
+    return 0;
+}
 
 }  // namespace extractor

@@ -17,7 +17,12 @@ inline constexpr std::size_t kMaxInputs = 4;
 inline constexpr std::size_t kResourceBufferSize = 65536;
 inline constexpr std::uint32_t kDiskImageSize = 368640;
 
-enum class SourceKind { BooterV2001 = 0, BooterV1 = 1, SeparateDirectories = 2, CombinedDirectory = 3 };
+enum class SourceKind {
+    BooterV2001 = 0,
+    BooterV1 = 1,
+    SeparateDirectories = 2,
+    CombinedDirectory = 3
+};
 
 // One input held whole in memory.
 struct DiskImage {

@@ -11,7 +11,8 @@ namespace testsupport {
 void write_file(const std::filesystem::path& path, const Bytes& bytes) {
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void write_text(const std::filesystem::path& path, const std::string& text) {
@@ -27,7 +28,8 @@ std::map<std::string, Bytes> read_tree(const std::filesystem::path& root) {
     std::map<std::string, Bytes> tree;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
         if (!item.is_regular_file()) continue;
-        tree[std::filesystem::relative(item.path(), root).generic_string()] = read_file(item.path());
+        tree[std::filesystem::relative(item.path(), root).generic_string()] =
+            read_file(item.path());
     }
     return tree;
 }

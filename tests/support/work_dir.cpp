@@ -1,10 +1,10 @@
 #include "tests/support/work_dir.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <string>
 #include <system_error>
-
-#include <unistd.h>
 
 namespace testsupport {
 
