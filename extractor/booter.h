@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -10,8 +11,14 @@ namespace extractor {
 
 struct ExtractorRun;
 
+inline constexpr std::size_t kBooterVolumeCount = 3;
+
 // What prepare_booter learns of the disks for the later lookups.
-struct BooterTables {};
+struct BooterTables {
+    // BooterV1: where volumes 0 to 2 start, each as the bytes of its image from that place to
+    // the image's end; nothing for a volume whose start was not found.
+    std::array<std::optional<std::span<const std::uint8_t>>, kBooterVolumeCount> volume_bases{};
+};
 
 // Settles BooterV2001 or BooterV1 for disk-image inputs, writes the game's interpreter, object
 // and word files and records the four directories. Returns false after its message when the

@@ -13,5 +13,7 @@ inline constexpr const char* kNoMemory = "%s: not enough memory to load it.\n";
 inline constexpr const char* kNotFound = "%s not found.\n";
 inline constexpr const char* kNotFoundAt = "%s not found in volume %d at position %x.\n";
 inline constexpr const char* kLzwChainError = "lzw: error in code expansion\n";
+inline constexpr const char* kInitDirTooSmall = "INITDIR too small to be valid.\n";
+inline constexpr const char* kCouldNotFind = "Could not find %s.\n";
 
 }  // namespace extractor::text
