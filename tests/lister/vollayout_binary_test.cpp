@@ -1,0 +1,64 @@
+// The built vollayout run as a program in a folder holding a small AGI v2 game.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/lister/game_files.h"
+#include "tests/support/files.h"
+#include "tests/support/work_dir.h"
+
+namespace listertest {
+namespace {
+
+std::string text_of(const char* path) {
+    Bytes bytes = testsupport::read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
+    testsupport::WorkDir work;
+    // VOL.0: logic 0 at 0; picture 0 behind a doubled 0x12 (header at 10); an unreferenced
+    // record at 0x10 whose data hides a record of sound 1 at 0x17; view 0 at 0x1D.
+    testsupport::write_file("VOL.0", join({record({1, 2, 3, 4}),
+                                           {0x12},
+                                           record({5}),
+                                           {0x12, 0x34, 0x00, 0x00, 0x00, 0x00, 0x00},
+                                           record({9}),
+                                           record({})}));
+    // VOL.1: logic 1 at 0, located by two view entries as well.
+    testsupport::write_file("VOL.1", record({6, 6}));
+    testsupport::write_file("VOL3.DRV", {'k', 'e', 'e', 'p', '\n'});
+    write_directories(directory({{0, 0}, {1, 0}}), directory({{0, 10}}),
+                      directory({{0, 0x1D}, {0, -1}, {1, 0}, {1, 0}}),
+                      directory({{0, -1}, {0, 0x17}}));
+
+    std::string errors;
+    int status = testsupport::run_command(std::string("'") + VOLLAYOUT_PATH + "' ignored", &errors);
+
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(text_of("VOL0.DRV"),
+              "r0\np0\n; Unreferenced resource in VOL.0 at position $10\ns1\nv0\n");
+    EXPECT_EQ(text_of("VOL1.DRV"), "r1\nv2\n");
+    EXPECT_EQ(text_of("VOL3.DRV"), "keep\n");
+    EXPECT_EQ(testsupport::read_tree(work.path).size(),
+              9u);  // 4 directories, 2 volumes, 3 listings
+}
+
+TEST(VollayoutBinary, InvalidDataEndsWithStatusOne) {
+    testsupport::WorkDir work;
+    testsupport::write_file("VOL.0", join({record({}), {0x12, 0x35}}));
+    testsupport::write_file("VOL.1", record({}));
+    write_directories(directory({{0, 0}, {1, 0}}), {}, {}, {});
+
+    std::string errors;
+    int status = testsupport::run_command(std::string("'") + VOLLAYOUT_PATH + "'", &errors);
+
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "Invalid data in VOL.0 at position $5\n");
+    EXPECT_EQ(text_of("VOL0.DRV"), "r0\n");
+    EXPECT_FALSE(std::filesystem::exists("VOL1.DRV"));
+}
+
+}  // namespace
+}  // namespace listertest
