@@ -1,8 +1,202 @@
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "converter/decoders.h"
+#include "converter/envelope_tables.h"
 
 namespace converter {
 
-// Placeholder until the AGI v2/v3 decoder lands.
-void decode_agi_v2(std::span<const std::uint8_t>, Envelopes, PsgStream&) {}
+namespace {
+
+constexpr std::size_t kVoiceCount = 4;
+// The voice that plays the noise channel; its notes have no second tone byte.
+constexpr std::size_t kNoiseVoice = 3;
+constexpr std::size_t kNoteSize = 5;
+// A duration of this value ends the voice.
+constexpr std::uint16_t kVoiceEnd = 0xFFFF;
+constexpr std::uint8_t kSilent = 0x0F;
+
+struct Voice {
+    std::size_t position = 0;        // where the voice's next note begins
+    std::uint8_t volume = 0x0F;      // volume byte of the current note; the silence byte once ended
+    std::uint8_t envelope_step = 0;  // table entry that the next envelope write uses
+    std::uint16_t remaining = 0;     // ticks left of the current note
+    bool active = true;
+};
+
+// The chosen envelope table, with the lowest and the highest entry from each step to the end:
+// they tell in constant time whether a note's shaped attenuation can still change.
+struct EnvelopeShape {
+    std::span<const std::int8_t> entries;  // empty when envelopes are off
+    std::array<std::int8_t, kMaxEnvelopeSteps> lowest_from{};
+    std::array<std::int8_t, kMaxEnvelopeSteps> highest_from{};
+};
+
+struct Decoder {
+    std::span<const std::uint8_t> data;
+    EnvelopeShape envelope;
+    std::array<Voice, kVoiceCount> voices;
+    PsgStream& stream;
+};
+
+EnvelopeShape make_envelope_shape(Envelopes envelopes) {
+    EnvelopeShape shape;
+    shape.entries = envelope_table(envelopes);
+    std::int8_t lowest = 127;
+    std::int8_t highest = -128;
+    for (std::size_t step = shape.entries.size(); step-- > 0;) {
+        lowest = std::min(lowest, shape.entries[step]);
+        highest = std::max(highest, shape.entries[step]);
+        shape.lowest_from[step] = lowest;
+        shape.highest_from[step] = highest;
+    }
+    return shape;
+}
+
+std::uint16_t u16le(std::span<const std::uint8_t> data, std::size_t at) {
+    return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
+}
+
+std::size_t bytes_left(const Decoder& decoder, std::size_t position) {
+    return position < decoder.data.size() ? decoder.data.size() - position : 0;
+}
+
+std::uint8_t silence_byte(std::size_t v) {
+    return static_cast<std::uint8_t>(0x9F + 32 * v);
+}
+
+// The volume byte with its attenuation replaced by `attenuation` + `offset`, kept within 0..15.
+std::uint8_t shaped_volume(std::uint8_t volume, int offset) {
+    const int attenuation = std::clamp((volume & 0x0F) + offset, 0, 15);
+    return static_cast<std::uint8_t>((volume & 0xF0) | attenuation);
+}
+
+std::uint8_t envelope_value(const Decoder& decoder, const Voice& voice) {
+    if ((voice.volume & 0x0F) == kSilent) return voice.volume;
+    return shaped_volume(voice.volume, decoder.envelope.entries[voice.envelope_step]);
+}
+
+// True when every later envelope write of the voice's current note gives the value of the next.
+bool envelope_settled(const Decoder& decoder, const Voice& voice) {
+    if ((voice.volume & 0x0F) == kSilent) return true;
+    const EnvelopeShape& shape = decoder.envelope;
+    return shaped_volume(voice.volume, shape.lowest_from[voice.envelope_step]) ==
+           shaped_volume(voice.volume, shape.highest_from[voice.envelope_step]);
+}
+
+void advance_envelope(const Decoder& decoder, Voice& voice, std::size_t steps) {
+    if ((voice.volume & 0x0F) == kSilent) return;
+    const std::size_t last = decoder.envelope.entries.size() - 1;
+    voice.envelope_step = static_cast<std::uint8_t>(std::min(voice.envelope_step + steps, last));
+}
+
+void end_voice(Decoder& decoder, std::size_t v) {
+    Voice& voice = decoder.voices[v];
+    voice.active = false;
+    voice.volume = silence_byte(v);
+    psg_write(decoder.stream, voice.volume);
+}
+
+// Reads notes while the voice's current note has run out. A note that does not lie wholly
+// inside the data ends the voice as its end mark would.
+void read_notes(Decoder& decoder, std::size_t v) {
+    Voice& voice = decoder.voices[v];
+    while (voice.active && voice.remaining == 0) {
+        const std::size_t left = bytes_left(decoder, voice.position);
+        if (left < 2) return end_voice(decoder, v);
+        voice.remaining = u16le(decoder.data, voice.position);
+        if (voice.remaining == kVoiceEnd || left < kNoteSize) return end_voice(decoder, v);
+        const std::uint8_t* note = decoder.data.data() + voice.position;
+        psg_write(decoder.stream, note[3]);
+        if (v != kNoiseVoice) psg_write(decoder.stream, note[2]);
+        voice.volume = note[4];
+        voice.envelope_step = 0;
+        voice.position += kNoteSize;
+        if (decoder.envelope.entries.empty()) psg_write(decoder.stream, voice.volume);
+    }
+}
+
+void make_pass(Decoder& decoder) {
+    const bool envelopes = !decoder.envelope.entries.empty();
+    for (std::size_t v = 0; v < kVoiceCount; ++v) {
+        Voice& voice = decoder.voices[v];
+        read_notes(decoder, v);
+        if (envelopes) {
+            const std::uint8_t value = envelope_value(decoder, voice);
+            advance_envelope(decoder, voice, 1);
+            psg_write(decoder.stream, value);
+        }
+        --voice.remaining;  // wraps for an ended voice, whose count is never read again
+    }
+    decoder.stream.pending_ticks += 1;
+}
+
+bool any_active(const Decoder& decoder) {
+    return std::any_of(decoder.voices.begin(), decoder.voices.end(),
+                       [](const Voice& voice) { return voice.active; });
+}
+
+// Passes that can go by before a voice reads its next note.
+std::uint16_t passes_without_notes(const Decoder& decoder) {
+    std::uint16_t passes = kVoiceEnd;
+    for (const Voice& voice : decoder.voices) {
+        if (voice.active) passes = std::min(passes, voice.remaining);
+    }
+    return passes;
+}
+
+// True when a pass that reads no note would change nothing, and so would every such pass after
+// it: no envelope value can change any more, every envelope write is dropped by the latch cache,
+// and the pass leaves current_latch where it is.
+bool pass_changes_nothing(Decoder& decoder) {
+    if (decoder.envelope.entries.empty()) return true;
+    for (const Voice& voice : decoder.voices) {
+        if (!envelope_settled(decoder, voice)) return false;
+    }
+    PsgStream& stream = decoder.stream;
+    const std::uint8_t saved_latch = stream.current_latch;
+    bool unchanged = true;
+    for (const Voice& voice : decoder.voices) {
+        if (latch_differs(stream, envelope_value(decoder, voice), true)) {
+            unchanged = false;
+            break;
+        }
+    }
+    unchanged = unchanged && stream.current_latch == saved_latch;
+    stream.current_latch = saved_latch;
+    return unchanged;
+}
+
+// Lets `passes` passes that read no note and write nothing go by at once.
+void skip_passes(Decoder& decoder, std::uint16_t passes) {
+    const bool envelopes = !decoder.envelope.entries.empty();
+    for (Voice& voice : decoder.voices) {
+        if (!voice.active) continue;
+        voice.remaining = static_cast<std::uint16_t>(voice.remaining - passes);
+        if (envelopes) advance_envelope(decoder, voice, passes);
+    }
+    decoder.stream.pending_ticks += passes;
+}
+
+}  // namespace
+
+// Plays the four voices side by side, one pass per tick, until every voice has ended. Stretches
+// of passes that cannot change the output are added as ticks at once, so the cost follows the
+// number of notes and envelope changes, not the sound's length. Never reads at or past
+// `data.size()`.
+void decode_agi_v2(std::span<const std::uint8_t> data, Envelopes envelopes, PsgStream& stream) {
+    Decoder decoder{data, make_envelope_shape(envelopes), {}, stream};
+    for (std::size_t v = 0; v < kVoiceCount; ++v) {
+        // An offset that cannot be read points past the data, so the voice ends at once.
+        decoder.voices[v].position = data.size() >= 2 * v + 2 ? u16le(data, 2 * v) : data.size();
+    }
+    // A sound that has grown too long for the VGM header is refused; nothing more counts.
+    while (any_active(decoder) && !stream.too_long) {
+        const std::uint16_t quiet_passes = passes_without_notes(decoder);
+        if (quiet_passes > 0 && pass_changes_nothing(decoder)) skip_passes(decoder, quiet_passes);
+        make_pass(decoder);
+    }
+}
 
 }  // namespace converter
