@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "converter/decoders.h"
+#include "converter/psg_stream.h"
+
+namespace converter {
+
+// The run settings, set from the command line (Part 3.1), with their defaults.
+struct RunSettings {
+    bool loop = false;
+    bool overwrite = false;
+    Envelopes envelopes = Envelopes::Off;
+    bool fixstuck = false;
+    std::uint8_t noise_feedback = 6;
+    std::int32_t end_ticks = 0;
+    std::optional<std::string> title;
+    std::optional<std::string> input_path;
+    std::optional<std::string> output_path;
+};
+
+inline constexpr std::uint8_t kFeedbackSn76489 = 6;
+inline constexpr std::uint8_t kFeedbackNcr8496 = 0x22;
+inline constexpr std::size_t kVgmHeaderSize = 64;
+inline constexpr std::size_t kCommandBufferSize = 65536;
+
+// Reads the arguments (program name excluded) into `settings`, writing the messages of skipped
+// options. Returns false after the "More than two filenames" message when a third file name
+// ends the run.
+bool parse_command_line(const std::vector<std::string>& args, RunSettings& settings);
+
+// "--endticks": the text read like strtol with base 0, clamped to the signed 32-bit range.
+std::int32_t parse_end_ticks(const std::string& text);
+
+// The format from the first two bytes and the length (at least 2 bytes).
+SoundFormat detect_format(std::span<const std::uint8_t> data);
+
+// The GAL decoder: records of a count, that many SN76489 bytes and a delay byte. An end byte
+// (0 or 255) sets `loop`; one tick is added at the end, however the data ends.
+void decode_gal(std::span<const std::uint8_t> data, bool& loop, PsgStream& stream);
+
+// The 64-byte VGM 1.70 header.
+std::array<std::uint8_t, kVgmHeaderSize> build_vgm_header(std::uint32_t commands_length,
+                                                          std::uint32_t tag_length,
+                                                          bool tag_present,
+                                                          std::uint32_t total_samples, bool loop,
+                                                          std::uint8_t noise_feedback);
+
+// The whole conversion for the given arguments (program name excluded). Returns the exit status.
+int run_converter(const std::vector<std::string>& args);
+
+}  // namespace converter

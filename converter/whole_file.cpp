@@ -1,0 +1,70 @@
+#include "converter/whole_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <utility>
+
+namespace converter {
+
+namespace {
+
+// Reports the current errno for `path`, with a generic I/O error when the library set none.
+LoadStatus report_read_failure(const std::string& path) {
+    if (errno == 0) {
+        errno = EIO;
+    }
+    std::perror(path.c_str());
+    return LoadStatus::ReadFailed;
+}
+
+}  // namespace
+
+LoadStatus load_whole_file(const std::string& path, WholeFile& file) {
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        std::perror(path.c_str());
+        return LoadStatus::OpenFailed;
+    }
+    errno = 0;
+    if (std::fseek(stream, 0, SEEK_END) != 0) {
+        LoadStatus status = report_read_failure(path);
+        std::fclose(stream);
+        return status;
+    }
+    const long end = std::ftell(stream);
+    if (end < 0 || std::fseek(stream, 0, SEEK_SET) != 0) {
+        LoadStatus status = report_read_failure(path);
+        std::fclose(stream);
+        return status;
+    }
+    // A folder opens and may report any length; its first read fails. Try one byte before the
+    // buffer is allocated, so that a folder is reported as such rather than as a failed
+    // allocation of its made-up length.
+    if (end > 0) {
+        errno = 0;
+        if (std::fgetc(stream) == EOF || std::fseek(stream, 0, SEEK_SET) != 0) {
+            LoadStatus status = report_read_failure(path);
+            std::fclose(stream);
+            return status;
+        }
+    }
+    const std::size_t size = static_cast<std::size_t>(end);
+    std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+    if (!bytes) {
+        std::fclose(stream);
+        return LoadStatus::AllocationFailed;
+    }
+    errno = 0;
+    if (size > 0 && std::fread(bytes.get(), 1, size, stream) != size) {
+        LoadStatus status = report_read_failure(path);
+        std::fclose(stream);
+        return status;
+    }
+    std::fclose(stream);
+    file.bytes = std::move(bytes);
+    file.size = size;
+    return LoadStatus::Ok;
+}
+
+}  // namespace converter
