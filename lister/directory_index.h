@@ -3,7 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 #include "agidata/directory_entry.h"
@@ -16,20 +16,35 @@ inline constexpr std::size_t kNoEntry = SIZE_MAX;
 // For each ResourceKind, the lowest number of an entry holding one pattern, or kNoEntry.
 using KindMatches = std::array<std::size_t, agidata::kResourceKindCount>;
 
-// The four directories indexed once by entry pattern, so that matching a record costs one
-// lookup instead of a pass over every entry. Entries are keyed by their three raw bytes:
-// FF FF FF is indexed like any other pattern.
+// One entry pattern (its three raw bytes, most significant first) and the entries holding it.
+struct IndexedPattern {
+    std::uint32_t key = 0;
+    KindMatches numbers{};
+};
+
+// The four directories indexed once, each distinct entry pattern once, in ascending order of
+// pattern. Entries are keyed by their three raw bytes: FF FF FF is indexed like any other.
 struct DirectoryIndex {
-    std::unordered_map<std::uint32_t, KindMatches> by_pattern;
+    std::vector<IndexedPattern> patterns;
 };
 
 using Directories = std::array<std::vector<std::uint8_t>, agidata::kResourceKindCount>;
 
-// Reads only whole entries of each directory; one or two bytes left over are ignored.
+// Reads only whole entries of each directory; one or two bytes left over are ignored. Takes time
+// linear in the number of entries.
 DirectoryIndex build_directory_index(const Directories& directories);
 
-// The entries that hold `pattern`, or nullptr when none does.
-const KindMatches* find_matches(const DirectoryIndex& index,
-                                const agidata::DirectoryEntry& pattern);
+// Looks up patterns in ascending order, each lookup starting where the previous one stopped,
+// so that a whole volume's walk passes over the index once.
+struct PatternCursor {
+    std::span<const IndexedPattern> rest;
+};
+
+// A cursor over the patterns of volume `volume`.
+PatternCursor patterns_of_volume(const DirectoryIndex& index, unsigned volume);
+
+// The entries that hold `pattern`, or nullptr when none does. `pattern` must not be lower than
+// the one of the previous call on `cursor`: a lower one is never found.
+const KindMatches* next_matches(PatternCursor& cursor, const agidata::DirectoryEntry& pattern);
 
 }  // namespace lister

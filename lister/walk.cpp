@@ -28,11 +28,11 @@ std::optional<std::size_t> find_signature(std::span<const std::uint8_t> bytes, s
 
 // Writes the kind lines of the entries that locate the record at `position`. Returns false when
 // none does. A position past the last one an entry can hold is located by none.
-bool write_kind_lines(const DirectoryIndex& index, const Volume& volume, std::size_t position,
+bool write_kind_lines(PatternCursor& patterns, const Volume& volume, std::size_t position,
                       std::FILE* listing) {
     if (position > agidata::kLargestEntryOffset) return false;
-    const KindMatches* matches = find_matches(
-        index, agidata::make_entry(volume.number, static_cast<std::uint32_t>(position)));
+    const KindMatches* matches = next_matches(
+        patterns, agidata::make_entry(volume.number, static_cast<std::uint32_t>(position)));
     if (matches == nullptr) return false;
     bool any = false;
     for (agidata::ResourceKind kind : agidata::kResourceKinds) {
@@ -49,6 +49,8 @@ bool write_kind_lines(const DirectoryIndex& index, const Volume& volume, std::si
 
 WalkEnd walk_volume(const DirectoryIndex& index, const Volume& volume, std::FILE* listing) {
     const std::span<const std::uint8_t> bytes = volume.bytes;
+    // Positions only rise during the walk, so the index is read forward once.
+    PatternCursor patterns = patterns_of_volume(index, volume.number);
     std::size_t cursor = 0;
     while (cursor < bytes.size()) {
         const std::size_t arrival = cursor;
@@ -65,7 +67,7 @@ WalkEnd walk_volume(const DirectoryIndex& index, const Volume& volume, std::FILE
             return WalkEnd::InvalidData;
         }
 
-        if (write_kind_lines(index, volume, header, listing)) {
+        if (write_kind_lines(patterns, volume, header, listing)) {
             std::optional<std::uint16_t> length = agidata::u16le_at(bytes, header + kLengthOffset);
             if (!length) return WalkEnd::Finished;
             cursor = header + kHeaderSize + *length;
