@@ -641,4 +641,18 @@ TEST(EndToEnd, ExistingOutputAndExitStatus) {
     EXPECT_EQ(read_file("out.vgm").size(), 76u);
 }
 
+// Issue 3, decision 10: a write that fails on a regular file removes the partial file. The file
+// size limit of 0 makes every write fail with EFBIG (the signal it would raise is ignored).
+TEST(EndToEnd, FailedWriteRemovesThePartialFile) {
+    WorkDir dir;
+    write_file("in.gal", {0x00, 0x00});
+    std::string errors;
+    const int status = testsupport::run_command(
+        "trap '' XFSZ; ulimit -f 0 && " + std::string(TOLLISEND_PATH) + " in.gal out.vgm",
+        &errors);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(errors, "out.vgm: File too large\n");
+    EXPECT_FALSE(std::filesystem::exists("out.vgm"));
+}
+
 }  // namespace
