@@ -129,6 +129,13 @@ std::vector<ListerCase> cases() {
                                       0x02, 0x00, 0x09, 0x09}}}),
                      .listings = {{"VOL0.DRV", unreferenced("VOL.0", "0") + "r0\n"}}});
 
+    // The search begins at the unreferenced header's second byte, so a pair in its own volume
+    // and length bytes is the next record.
+    table.push_back({.name = "SearchStartsInsideUnreferencedHeader",
+                     .files = game(directory({{0, 2}}), none, none, none,
+                                   {{"VOL.0", {0x12, 0x34, 0x12, 0x34, 0x00, 0x00, 0x00}}}),
+                     .listings = {{"VOL0.DRV", unreferenced("VOL.0", "0") + "r0\n"}}});
+
     table.push_back(
         {.name = "GapInVolumeNumbersLeavesItsListingAlone",
          .files = game(directory({{2, 0}, {4, 0}}), none, none, none,
