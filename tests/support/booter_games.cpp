@@ -107,4 +107,87 @@ BooterGame booter_v1_game() {
     return game;
 }
 
+BooterGame booter_v2001_example() {
+    BooterGame game{blank_disks(1), {}, ""};
+    const DiskSpot aniobj{1, 1, 0, 1, 0}, object{1, 1, 0, 3, 0}, words{3, 1, 1, 1, 0};
+    const DiskSpot logic_dir{1, 2, 0, 1, 0}, picture_dir{0, 2, 0, 2, 0}, view_dir{1, 2, 1, 1, 0},
+        sound_dir{3, 2, 1, 3, 0};
+    const DiskSpot pcgraf{1, 3, 0, 1, 0}, jrgraf{1, 4, 0, 1, 7}, kqdata{1, 5, 1, 2, 300};
+    put_initdir(game.set, {aniobj, object, words, logic_dir, picture_dir, view_dir, sound_dir,
+                           pcgraf, jrgraf, kqdata});
+    place_file(game, aniobj, "lgc/ANIOBJ", 40);
+    place_file(game, object, "lgc/OBJECT", 300);
+    place_file(game, words, "lgc/WORDS", 200);
+    place_file(game, pcgraf, "interp/PCGRAF.OVL", 600);
+    place_file(game, jrgraf, "interp/JRGRAF.OVL", 500);
+    place_file(game, kqdata, "interp/KQDATA.OVL", 120);
+
+    const DiskSpot rm0{1, 10, 0, 1, 0}, rm2{1, 10, 1, 4, 0x1F0}, pic0{0, 11, 0, 2, 0},
+        view0{1, 12, 0, 1, 0}, snd0{3, 13, 1, 9, 100};
+    put_record(game.set, logic_dir, join({disk_entry(rm0), kAbsentEntry, disk_entry(rm2)}));
+    put_record(game.set, picture_dir, disk_entry(pic0));
+    put_record(game.set, view_dir, disk_entry(view0));
+    put_record(game.set, sound_dir, disk_entry(snd0));
+    place_file(game, rm0, "lgc/RM.0", 200);
+    place_file(game, rm2, "lgc/RM.2", 150);
+    place_file(game, pic0, "pic/PIC.0", 300);
+    place_file(game, view0, "view/VIEW.0", 250);
+    place_file(game, snd0, "snd/SND.0", 80);
+    return game;
+}
+
+BooterGame booter_v1_example() {
+    BooterGame game{blank_disks(1), {}, ""};
+    const BootSpot load{1, 8, 1}, cpc{1, 10, 0}, agi{1, 12, 2}, pcgraf{1, 20, 0}, jrgraf{0, 22, 0},
+        xtgraf{1, 24, 0}, agidata{3, 28, 0}, aniobj{1, 32, 0}, object{1, 36, 0}, words{1, 40, 0};
+    const BootSpot logic_dir{1, 44, 0}, picture_dir{1, 46, 0}, view_dir{1, 47, 0},
+        sound_dir{1, 48, 1};
+    const BootSpot volume0{1, 64, 0}, volume1{1, 128, 0}, volume2{1, 200, 0};
+    put_boot_file_table(game.set,
+                        {load, cpc, agi, pcgraf, jrgraf, xtgraf, agidata, aniobj, object, words,
+                         logic_dir, picture_dir, view_dir, sound_dir, volume0, volume1, volume2});
+    game.files["interp/LOAD"] = sample_bytes("interp/LOAD", 512);
+    put_bytes(game.set, load, game.files["interp/LOAD"]);
+    game.files["interp/AGI"] = sample_bytes("interp/AGI", 1024);
+    put_bytes(game.set, agi, game.files["interp/AGI"]);
+    place_file(game, cpc, "interp/CPC.COM", 100);
+    place_file(game, pcgraf, "interp/PCGRAF.OVL", 300);
+    place_file(game, jrgraf, "interp/JRGRAF.OVL", 200);
+    place_file(game, xtgraf, "interp/XTGRAF.OVL", 250);
+    place_file(game, agidata, "interp/AGIDATA.OVL", 180);
+    place_file(game, aniobj, "lgc/ANIOBJ", 60);
+    place_file(game, object, "lgc/OBJECT", 400);
+    place_file(game, words, "lgc/WORDS.TOK", 700);
+
+    put_record(game.set, logic_dir,
+               join({volume_entry(0, 0), kAbsentEntry, volume_entry(1, 0x10)}));
+    put_record(game.set, picture_dir, volume_entry(1, 0x200));
+    put_record(game.set, view_dir, volume_entry(0, 0x400));
+    Bytes sound_entries = volume_entry(2, 0x20);
+    sound_entries.resize(512, 0xFF);
+    put_bytes(game.set, sound_dir, sound_entries);
+
+    auto in_volume = [](const BootSpot& base, std::uint32_t offset) {
+        return byte_spot(base.disk, spot_position(base) + offset);
+    };
+    place_file(game, in_volume(volume0, 0), "lgc/RM.0", 100);
+    place_file(game, in_volume(volume1, 0x10), "lgc/RM.2", 200);
+    place_file(game, in_volume(volume1, 0x200), "pic/PIC.0", 350);
+    place_file(game, in_volume(volume0, 0x400), "view/VIEW.0", 300);
+    place_file(game, in_volume(volume2, 0x20), "snd/SND.0", 150);
+    return game;
+}
+
+std::map<std::string, Bytes> booter_example_files() {
+    std::map<std::string, Bytes> files;
+    const BooterGame games[] = {booter_v2001_example(), booter_v1_example()};
+    for (std::size_t i = 0; i < std::size(games); ++i) {
+        std::string folder = kBooterExampleFolders[i];
+        files[folder + "/DISK1.IMG"] = games[i].set.disks[0];
+        for (const auto& [path, bytes] : games[i].files)
+            files[folder + "/expected/" + path] = bytes;
+    }
+    return files;
+}
+
 }  // namespace testsupport

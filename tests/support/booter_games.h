@@ -25,6 +25,15 @@ BooterGame booter_v2001_game();
 // disk's end, and one logic entry names volume 3.
 BooterGame booter_v1_game();
 
+// One-disk games of each layout in which every entry is found, for the examples folder.
+BooterGame booter_v2001_example();
+BooterGame booter_v1_example();
+
+// The booter examples by path relative to examples/: booter-v2001/DISK1.IMG and
+// booter-v1/DISK1.IMG, each with the tree the extractor writes below expected/.
+std::map<std::string, Bytes> booter_example_files();
+inline constexpr const char* kBooterExampleFolders[] = {"booter-v2001", "booter-v1"};
+
 // `size` bytes of text made from `name`, so that every sample file differs.
 Bytes sample_bytes(const std::string& name, std::size_t size);
 
