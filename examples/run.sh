@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the three tools and runs them on the sample games of this folder. Everything they write
+# goes to build/examples-run/, and the files written are printed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+cmake --preset default >/dev/null
+cmake --build --preset default --target Gravick vollayout Tollisend >/dev/null
+
+bin="$root/build/default"
+out="$root/build/examples-run"
+rm -rf "$out"
+mkdir -p "$out"
+
+# Each game is copied into a folder of its own, where the tools run as a user would run them in
+# the game's folder (the volume files are found next to the directories).
+copy_game() {  # game
+    mkdir -p "$out/$1"
+    find "$root/examples/$1" -maxdepth 1 -type f -exec cp {} "$out/$1/" \;
+}
+
+extract() {  # game inputs...
+    local game="$1"
+    shift
+    copy_game "$game"
+    echo "== Gravick $* (in build/examples-run/$game)"
+    (cd "$out/$game" && "$bin/extractor/Gravick" "$@")
+    (cd "$out/$game" && find lgc pic view snd interp -type f -printf '%p\t%s bytes\n' 2>/dev/null | sort || true)
+}
+
+extract v2 LOGDIR PICDIR VIEWDIR SNDDIR
+extract v3 SQDIR
+extract booter-v2001 DISK1.IMG
+extract booter-v1 DISK1.IMG
+
+echo "== vollayout (in build/examples-run/v2)"
+(cd "$out/v2" && "$bin/lister/vollayout")
+for listing in "$out"/v2/VOL*.DRV; do
+    echo "-- $(basename "$listing")"
+    cat "$listing"
+done
+
+echo "== Tollisend v2/snd/SND.0 SND.0.vgm (in build/examples-run)"
+(cd "$out" && "$bin/converter/Tollisend" v2/snd/SND.0 SND.0.vgm)
+echo "SND.0.vgm	$(stat -c %s "$out/SND.0.vgm") bytes"
