@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,8 +77,9 @@ Bytes long_refused_sound() {
     return sound;
 }
 
-// Runs the built converter with `args`, its output streams discarded; returns its exit status.
-int run_tollisend(const std::vector<std::string>& args) {
+// Runs the built converter with `args`, its output streams discarded; returns its exit status
+// and adds the process's user and system time to `cpu_seconds`.
+int run_tollisend(const std::vector<std::string>& args, double& cpu_seconds) {
     std::vector<char*> argv;
     std::string program = TOLLISEND_PATH;
     argv.push_back(program.data());
@@ -94,18 +96,26 @@ int run_tollisend(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    cpu_seconds += usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
+                   usage.ru_stime.tv_usec / 1e6;
     return WEXITSTATUS(status);
 }
 
-// One whole conversion per iteration; `expected` is the exit status it must end with.
+// One whole conversion per iteration; `expected` is the exit status it must end with. The wall
+// clock is the measure; the counter child_cpu_ms (the converter's own user and system time per
+// run) is steadier on a busy machine.
 void BM_Tollisend(benchmark::State& state, std::vector<std::string> args, int expected) {
+    double cpu_seconds = 0;
     for (auto _ : state) {
-        if (run_tollisend(args) != expected) {
+        if (run_tollisend(args, cpu_seconds) != expected) {
             state.SkipWithError("Tollisend ended with an unexpected status");
             break;
         }
     }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(cpu_seconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The decoder alone, on a fresh stream per iteration, followed by the run's last flush.
