@@ -641,6 +641,48 @@ TEST(EndToEnd, ExistingOutputAndExitStatus) {
     EXPECT_EQ(read_file("out.vgm").size(), 76u);
 }
 
+// The run hands AGI v1 sounds to their decoder: Part 3.3's worked example through the program.
+TEST(EndToEnd, ConvertsTheAgiV1Example) {
+    WorkDir dir;
+    write_file("SND.1", {0x02, 0x81, 0x10, 0x92, 0x00, 0x81, 0x10, 0x00});
+    std::string errors;
+    ASSERT_EQ(testsupport::run_command(std::string(TOLLISEND_PATH) + " SND.1 plain.vgm", &errors),
+              0);
+    ASSERT_EQ(testsupport::run_command(
+                  std::string(TOLLISEND_PATH) + " --fixstuck SND.1 fixed.vgm", &errors),
+              0);
+    const auto plain = split_vgm(read_file("plain.vgm"));
+    EXPECT_EQ(plain.commands, (Bytes{0x50, 0x81, 0x50, 0x10, 0x50, 0x92, 0x61, 0xD8, 0x25, 0x50,
+                                     0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66}));
+    EXPECT_EQ(plain.header, expected_header(64 + 18, 9688, false));
+    const auto fixed = split_vgm(read_file("fixed.vgm"));
+    EXPECT_EQ(fixed.commands,
+              (Bytes{0x50, 0x81, 0x50, 0x10, 0x50, 0x92, 0x61, 0x76, 0x09, 0x50, 0x9F, 0x61, 0x76,
+                     0x09, 0x50, 0x92, 0x61, 0xEC, 0x12, 0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50,
+                     0xFF, 0x66}));
+    EXPECT_EQ(u32_at(fixed.header, 0x18), 9688u);
+}
+
+// The run hands AGI v2 sounds to their decoder: one note of 2 ticks on voice 0.
+TEST(EndToEnd, ConvertsAnAgiV2Sound) {
+    WorkDir dir;
+    write_file("SND.2", {0x08, 0x00, 0x0F, 0x00, 0x11, 0x00, 0x13, 0x00, 0x02, 0x00, 0x0F, 0x8E,
+                         0x90, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    std::string errors;
+    ASSERT_EQ(
+        testsupport::run_command(std::string(TOLLISEND_PATH) + " SND.2 out.vgm --loop", &errors),
+        0);
+    EXPECT_EQ(errors, "");
+    const auto vgm = split_vgm(read_file("out.vgm"));
+    EXPECT_EQ(u32_at(vgm.header, 0x1C), 0x24u);
+    // Pass 1 writes the note and the silence of voices 1 to 3; its end is read in pass 3, after
+    // 2 ticks (the 1,470-sample shortcut); the tick of pass 3 is flushed at the end.
+    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x8E, 0x50, 0x0F, 0x50, 0x90, 0x50, 0xBF, 0x50, 0xDF,
+                                   0x50, 0xFF, 0x62, 0x62, 0x50, 0x9F, 0x62, 0x66}));
+    EXPECT_EQ(u32_at(vgm.header, 0x18), 2205u);
+    EXPECT_EQ(u32_at(vgm.header, 0x20), 2205u);
+}
+
 // Issue 3, decision 10: a write that fails on a regular file removes the partial file. The file
 // size limit of 0 makes every write fail with EFBIG (the signal it would raise is ignored).
 TEST(EndToEnd, FailedWriteRemovesThePartialFile) {
