@@ -37,6 +37,22 @@ struct Expansion {
     std::size_t last_length = 0;
 };
 
+// Most strings are a few bytes long. They are copied as a fixed 16 bytes, which is much faster
+// than a copy of variable length; the bytes after the string are written over by the next
+// strings, or lie past the end of what the expansion yields.
+constexpr std::size_t kShortString = 16;
+
+// Copies kShortString bytes from `from` to `to`, where the string at `from` ends at or before
+// `to`. The second half is loaded after the first is stored: when it overlaps `to`, only the
+// bytes past the string's end differ.
+inline void copy_short_string(std::uint8_t* to, const std::uint8_t* from) {
+    std::uint64_t half;
+    std::memcpy(&half, from, sizeof half);
+    std::memcpy(to, &half, sizeof half);
+    std::memcpy(&half, from + 8, sizeof half);
+    std::memcpy(to + 8, &half, sizeof half);
+}
+
 // Grows the width at its fixed points and makes the entry for the code just expanded: the
 // previous code's string followed by `first_byte`. `next_code` stops at kLzwTableSize, which
 // changes nothing: no code can reach it.
@@ -82,12 +98,21 @@ bool expand_by_copy(Expansion& e, int code) {
     } else if (code < e.next_code) {
         auto entry = static_cast<std::size_t>(code);
         length = e.copies.length[entry];
-        // The entry's bytes end at or before `start`: the copy never overlaps.
-        std::memcpy(out + start, out + e.copies.start[entry], std::min(length, room));
+        const std::uint8_t* from = out + e.copies.start[entry];
+        if (length <= kShortString && room >= kShortString) {
+            copy_short_string(out + start, from);
+        } else {
+            // The entry's bytes end at or before `start`: the copy never overlaps.
+            std::memcpy(out + start, from, std::min(length, room));
+        }
     } else {
         // The previous string, which ends at `start`, followed by its own first byte.
         length = e.last_length + 1;
-        std::memcpy(out + start, out + e.last_start, std::min(e.last_length, room));
+        if (length <= kShortString && room >= kShortString) {
+            copy_short_string(out + start, out + e.last_start);
+        } else {
+            std::memcpy(out + start, out + e.last_start, std::min(e.last_length, room));
+        }
         if (room > e.last_length) out[start + e.last_length] = out[e.last_start];
     }
     return finish_string(e, code, start, length);

@@ -60,7 +60,10 @@ inline int lzw_read_code(LzwDecoder& decoder) {
     // A code of at most 11 bits starting at bit 0 to 7 of a byte lies within three bytes.
     const std::uint8_t* p = decoder.input.data() + byte;
     std::uint32_t bits = p[0];
-    if (size - byte >= 3) {
+    if (size - byte >= 4) {
+        bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+               static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    } else if (size - byte == 3) {
         bits |= static_cast<std::uint32_t>(p[1]) << 8 | static_cast<std::uint32_t>(p[2]) << 16;
     } else if (size - byte == 2) {
         bits |= static_cast<std::uint32_t>(p[1]) << 8;
