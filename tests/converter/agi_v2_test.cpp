@@ -412,17 +412,25 @@ TEST(AgiV2Decoder, LongValidSound) {
     }
 }
 
-// One voice of 13,000 notes of 65,534 ticks overflows the sample count.
+// One voice of 13,000 equal notes of 65,534 ticks overflows the sample count. Without envelopes
+// every byte after the first pass is dropped: all the ticks are still pending when the decoder
+// returns, and the last flush refuses them. With envelopes every note writes, so the stream is
+// refused while the decoder runs.
 TEST(AgiV2Decoder, OverlongSoundIsTooLong) {
     std::vector<std::vector<Note>> voices(4);
     for (int n = 0; n < 13000; ++n) voices[0].push_back({65534, 0x0A, 0x85, 0x92});
     const Bytes sound = sound_of(voices);
-    for (Envelopes envelopes : {Envelopes::Off, Envelopes::AgiV2}) {
-        PsgStream stream = fresh_stream();
-        converter::decode_agi_v2(sound, envelopes, stream);
-        converter::flush_ticks(stream);
-        EXPECT_TRUE(stream.too_long);
-    }
+
+    PsgStream plain = fresh_stream();
+    converter::decode_agi_v2(sound, Envelopes::Off, plain);
+    EXPECT_EQ(plain.pending_ticks, 13000ll * 65534 + 1);
+    EXPECT_EQ(plain.total_samples, 0u);
+    converter::flush_ticks(plain);
+    EXPECT_TRUE(plain.too_long);
+
+    PsgStream shaped = fresh_stream();
+    converter::decode_agi_v2(sound, Envelopes::AgiV2, shaped);
+    EXPECT_TRUE(shaped.too_long);
 }
 
 }  // namespace
