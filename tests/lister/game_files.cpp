@@ -1,5 +1,7 @@
 #include "tests/lister/game_files.h"
 
+#include <algorithm>
+
 #include "agidata/directory_entry.h"
 
 namespace listertest {
@@ -19,9 +21,12 @@ Bytes directory(std::initializer_list<Place> places) {
 }
 
 Bytes record(const Bytes& data) {
-    Bytes bytes = {0x12, 0x34, 0x00, static_cast<std::uint8_t>(data.size()),
-                   static_cast<std::uint8_t>(data.size() >> 8)};
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    Bytes bytes(5 + data.size());
+    bytes[0] = 0x12;
+    bytes[1] = 0x34;
+    bytes[3] = static_cast<std::uint8_t>(data.size());
+    bytes[4] = static_cast<std::uint8_t>(data.size() >> 8);
+    std::copy(data.begin(), data.end(), bytes.begin() + 5);
     return bytes;
 }
 
