@@ -1,6 +1,6 @@
 #pragma once
 
-// Every text that Tollisend writes, byte for byte (Part 3.1 and issue 3). Texts with "%s" are
+// Every text that Tollisend writes, byte for byte. Texts with "%s" are
 // printf formats, filled with the argument or file name named beside them.
 
 namespace converter {
@@ -41,10 +41,10 @@ inline constexpr const char kGd3NotFound[] =
 // %s: the output name.
 inline constexpr const char kOutputExists[] =
     "%s: File already exists, and --overwrite was not specified.\n";
-// Issue 3, decision 1. %s: the input name.
+// An input too short to hold a format. %s: the input name.
 inline constexpr const char kInputTooShort[] =
     "%s: File is shorter than 2 bytes, so it is no sound file; exiting.\n";
-// Issue 3, decision 4. %s: the input name.
+// More samples than the VGM header's 32-bit fields hold. %s: the input name.
 inline constexpr const char kSoundTooLong[] =
     "%s: Sound is too long for a VGM file (more than 4294967295 samples); exiting.\n";
 

@@ -24,7 +24,7 @@ void put_u32(std::array<std::uint8_t, kVgmHeaderSize>& header, std::size_t at,
 
 // Writes the header, the command stream and the tag to `path`, which is created or replaced.
 // A file that cannot be created is reported; a failed write or close is reported and the partial
-// file removed (issue 3, decision 10). Returns the exit status.
+// file removed. Returns the exit status.
 int write_output(const std::string& path, const std::array<std::uint8_t, kVgmHeaderSize>& header,
                  const std::vector<std::uint8_t>& commands, const Gd3Tag& tag) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -138,7 +138,7 @@ void decode_gal(std::span<const std::uint8_t> data, bool& loop, PsgStream& strea
     std::size_t p = 2;
     while (p < data.size()) {
         const std::size_t count = data[p];
-        // Issue 3, decision 2: the bytes of a record that lie inside the data are written.
+        // A record cut by the end of the data: the bytes of it that lie inside are written.
         for (std::size_t i = 1; i <= count && p + i < data.size(); ++i) {
             psg_write(stream, data[p + i]);
         }
@@ -171,8 +171,8 @@ std::array<std::uint8_t, kVgmHeaderSize> build_vgm_header(std::uint32_t commands
     header[1] = 'g';
     header[2] = 'm';
     header[3] = ' ';
-    const std::uint32_t file_length =
-        static_cast<std::uint32_t>(kVgmHeaderSize) + commands_length + (tag_present ? tag_length : 0);
+    const std::uint32_t file_length = static_cast<std::uint32_t>(kVgmHeaderSize) + commands_length +
+                                      (tag_present ? tag_length : 0);
     put_u32(header, 0x04, file_length - 4);
     put_u32(header, 0x08, 0x170);
     put_u32(header, 0x0C, 3579545);
@@ -250,10 +250,10 @@ int run_converter(const std::vector<std::string>& args) {
         std::fprintf(stderr, kSoundTooLong, input_path.c_str());
         return 1;
     }
-    const auto header = build_vgm_header(
-        static_cast<std::uint32_t>(stream.commands.size()), static_cast<std::uint32_t>(tag_length),
-        tag.tag_present, static_cast<std::uint32_t>(stream.total_samples), loop,
-        settings.noise_feedback);
+    const auto header = build_vgm_header(static_cast<std::uint32_t>(stream.commands.size()),
+                                         static_cast<std::uint32_t>(tag_length), tag.tag_present,
+                                         static_cast<std::uint32_t>(stream.total_samples), loop,
+                                         settings.noise_feedback);
 
     if (std::FILE* existing = std::fopen(output_path.c_str(), "rb")) {
         std::fclose(existing);

@@ -12,7 +12,7 @@
 
 namespace converter {
 
-// The run settings, set from the command line (Part 3.1), with their defaults.
+// The run settings, set from the command line, with their defaults.
 struct RunSettings {
     bool loop = false;
     bool overwrite = false;

@@ -1,5 +1,5 @@
-// Part 3.5: the GD3 tag, with issue 3's decisions 7 (the UTF-16LE reader), 8 (the
-// case-insensitive lookup of GD3.inf) and 9 (the title as UTF-8 with an ISO 8859-1 fallback).
+// The GD3 tag: the UTF-16LE reader of GD3.inf, its case-insensitive lookup, and the title as
+// UTF-8 with an ISO 8859-1 fallback.
 #include "converter/gd3.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,9 @@ Bytes utf16le(const std::u16string& text, bool bom = false) {
     return bytes;
 }
 
-std::u16string ascii16(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+std::u16string ascii16(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
 
 // The fields of a tag's bytes (after the 12-byte head), split at the zero units.
 std::vector<std::u16string> tag_fields(const Bytes& tag) {
@@ -61,7 +63,7 @@ convertertest::VgmFile convert_with_title(const std::string& title, std::string*
     return split_vgm(read_file("out.vgm"));
 }
 
-// --- Worked examples of Part 3.5 ---------------------------------------------------------
+// --- The tag as laid out ---------------------------------------------------------------
 
 TEST(Gd3Run, ThreeCharacterTitleAndEmptyGd3InfGiveThe40ByteTag) {
     WorkDir dir;
@@ -69,10 +71,9 @@ TEST(Gd3Run, ThreeCharacterTitleAndEmptyGd3InfGiveThe40ByteTag) {
     std::string errors;
     const auto vgm = convert_with_title("abc", &errors);
     EXPECT_EQ(errors, "");
-    const Bytes expected_tag = {'G', 'd', '3', ' ', 0x00, 0x01, 0x00, 0x00, 28, 0, 0, 0,
-                                'a', 0,   'b', 0,   'c',  0,    0,    0,    0,  0, 0, 0,
-                                0,   0,   0,   0,   0,    0,    0,    0,    0,  0, 0, 0,
-                                0,   0,   0,   0};
+    const Bytes expected_tag = {'G', 'd', '3', ' ', 0x00, 0x01, 0x00, 0x00, 28, 0, 0, 0, 'a', 0,
+                                'b', 0,   'c', 0,   0,    0,    0,    0,    0,  0, 0, 0, 0,   0,
+                                0,   0,   0,   0,   0,    0,    0,    0,    0,  0, 0, 0};
     ASSERT_EQ(expected_tag.size(), 40u);
     EXPECT_EQ(vgm.tag, expected_tag);
     EXPECT_EQ(u32_at(vgm.header, 0x14), vgm.commands.size() + 0x2C);
@@ -105,8 +106,9 @@ TEST(Gd3Run, MessageComesBeforeInputErrors) {
     WorkDir dir;
     const auto result = run_in_process({"missing.snd", "out.vgm", "--title", "x"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "GD3.INF not found => Ignoring titles given on the command line.\n"
-                          "missing.snd: No such file or directory\n");
+    EXPECT_EQ(result.err,
+              "GD3.INF not found => Ignoring titles given on the command line.\n"
+              "missing.snd: No such file or directory\n");
 }
 
 TEST(Gd3Run, NineLinesFillSlotsTwoToTen) {
@@ -140,7 +142,7 @@ TEST(Gd3Run, LongestTagIs2016Bytes) {
     EXPECT_EQ(vgm.tag.size(), 2016u);
 }
 
-// --- Reading GD3.inf (decision 7) --------------------------------------------------------
+// --- Reading GD3.inf ---------------------------------------------------------------------
 
 converter::Gd3Fields fields_of(const Bytes& file) {
     return converter::gd3_fields_from_units(converter::gd3_units(file));
@@ -232,7 +234,7 @@ TEST(Gd3Run, Gd3InfOfOneByteGivesEmptyFields) {
     EXPECT_EQ(vgm.tag.size(), 40u);
 }
 
-// --- Finding GD3.inf (decision 8) --------------------------------------------------------
+// --- Finding GD3.inf ---------------------------------------------------------------------
 
 TEST(Gd3Lookup, UpperCaseSpellingOfTheHelpTextIsFound) {
     WorkDir dir;
@@ -263,12 +265,13 @@ TEST(Gd3Lookup, OtherNamesAreNotTaken) {
     EXPECT_FALSE(converter::find_gd3_file().has_value());
 }
 
-// --- The title (decision 9) ----------------------------------------------------------------
+// --- The title -----------------------------------------------------------------------------
 
 TEST(Gd3Title, Utf8IsDecoded) {
     EXPECT_EQ(converter::title_units("\xC3\x89t\xC3\xA9"), u"\u00C9t\u00E9");
     EXPECT_EQ(converter::title_units("\xE2\x82\xAC 5"), u"\u20AC 5");
-    EXPECT_EQ(converter::title_units("\xE3\x83\x86\xE3\x83\xBC\xE3\x83\x9E"), u"\u30C6\u30FC\u30DE");
+    EXPECT_EQ(converter::title_units("\xE3\x83\x86\xE3\x83\xBC\xE3\x83\x9E"),
+              u"\u30C6\u30FC\u30DE");
     EXPECT_EQ(converter::title_units("\xF0\x9F\x8E\xB5"), (std::u16string{0xD83C, 0xDFB5}));
     EXPECT_EQ(converter::title_units("\xF4\x8F\xBF\xBF"), (std::u16string{0xDBFF, 0xDFFF}));
 }

@@ -101,8 +101,7 @@ TEST(PsgWrite, LatchIsResentInFrontOfADataByteAfterAnotherData) {
     write_all(stream, {0x80, 0x05});
     stream.pending_ticks += 1;
     write_all(stream, {0x80, 0x06});
-    EXPECT_EQ(stream.commands,
-              (Bytes{0x50, 0x80, 0x50, 0x05, 0x62, 0x50, 0x80, 0x50, 0x06}));
+    EXPECT_EQ(stream.commands, (Bytes{0x50, 0x80, 0x50, 0x05, 0x62, 0x50, 0x80, 0x50, 0x06}));
     EXPECT_EQ(stream.last_byte, 0x06);
 }
 
@@ -127,7 +126,7 @@ TEST(PsgWrite, DataByteBeforeAnyLatchCountsAsRegisterZero) {
     EXPECT_EQ(stream.latch_cache[0], 0x05);
 }
 
-// Issue 3, decision 12: the re-send happens even while current_latch is still 0.
+// The re-send happens even while current_latch is still 0.
 TEST(PsgWrite, DataBytesWithoutLatchResendLatchZero) {
     PsgStream stream = fresh_stream(SoundFormat::Gal);
     write_all(stream, {0x05, 0x06});
@@ -255,7 +254,7 @@ TEST(FlushTicks, TotalSamplesIsTheSumOfTheWaits) {
     EXPECT_EQ(sum, stream.total_samples);
 }
 
-// Issue 3, decision 4: samples beyond the header's 32-bit fields mark the stream too long.
+// Samples beyond the header's 32-bit fields mark the stream too long.
 TEST(FlushTicks, OneFlushBeyondThirtyTwoBitsIsTooLong) {
     PsgStream stream = fresh_stream(SoundFormat::AgiV2);
     stream.pending_ticks = 5843493;  // 5,843,493 * 735 = 4,294,967,355 > 0xFFFFFFFF

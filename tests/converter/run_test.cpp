@@ -1,5 +1,4 @@
-// Part 3.1: the converter's command line and run, the GAL decoder and the VGM header, with the
-// decisions of issue 3.
+// The converter's command line and run, the GAL decoder and the VGM header.
 #include "converter/run.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +55,7 @@ Bytes concat(const Bytes& a, const Bytes& b) {
     return all;
 }
 
-// --- Worked examples of Part 3.1 -------------------------------------------------------------
+// --- GAL sounds through the run --------------------------------------------------------------
 
 TEST(GalRun, LengthWordOnlyWithDefaultOptions) {
     WorkDir dir;
@@ -65,8 +64,7 @@ TEST(GalRun, LengthWordOnlyWithDefaultOptions) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "");
-    const Bytes commands = {0x61, 0x76, 0x09, 0x50, 0x9F, 0x50, 0xBF,
-                            0x50, 0xDF, 0x50, 0xFF, 0x66};
+    const Bytes commands = {0x61, 0x76, 0x09, 0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66};
     const Bytes file = read_file("out.vgm");
     ASSERT_EQ(file.size(), 76u);
     EXPECT_EQ(file, concat(expected_header(76, 2422, false), commands));
@@ -101,8 +99,8 @@ TEST(GalRun, EndByte0DoesNotLoopWhateverTheOptionsSay) {
     const auto result = run_in_process({"--loop", "in.gal", "out.vgm"});
     EXPECT_EQ(result.status, 0);
     const auto vgm = split_vgm(read_file("out.vgm"));
-    const Bytes commands = {0x50, 0x90, 0x61, 0x76, 0x09, 0x50, 0x9F, 0x50,
-                            0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66};
+    const Bytes commands = {0x50, 0x90, 0x61, 0x76, 0x09, 0x50, 0x9F,
+                            0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66};
     EXPECT_EQ(vgm.commands, commands);
     EXPECT_EQ(vgm.header, expected_header(64 + commands.size(), 2422, false));
 }
@@ -123,8 +121,8 @@ TEST(GalRun, DataWithoutEndByteLeavesLoopToTheOptions) {
         write_file("in.gal", sound);
         ASSERT_EQ(run_in_process({"in.gal", "out.vgm", "--noloop"}).status, 0);
         const auto vgm = split_vgm(read_file("out.vgm"));
-        EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x90, 0x61, 0xC5, 0x38, 0x50, 0x9F, 0x50, 0xBF,
-                                       0x50, 0xDF, 0x50, 0xFF, 0x66}));
+        EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x90, 0x61, 0xC5, 0x38, 0x50, 0x9F, 0x50, 0xBF, 0x50,
+                                       0xDF, 0x50, 0xFF, 0x66}));
         EXPECT_EQ(u32_at(vgm.header, 0x18), rational_samples(6));
         EXPECT_EQ(u32_at(vgm.header, 0x1C), 0u);
     }
@@ -137,8 +135,8 @@ TEST(GalRun, ClosingSilenceSkipsChannelsAlreadySilent) {
     const auto vgm = split_vgm(read_file("out.vgm"));
     // 2 ticks, then the record of no bytes ends the sound; the added tick: 3 ticks pending,
     // written by the final flush.
-    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x61, 0x62,
-                                   0x1C, 0x66}));
+    EXPECT_EQ(vgm.commands,
+              (Bytes{0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x61, 0x62, 0x1C, 0x66}));
     EXPECT_EQ(u32_at(vgm.header, 0x18), rational_samples(3));
 }
 
@@ -177,19 +175,20 @@ TEST(GalRun, TenByteFileBeginningWith8IsGal) {
     write_file("in.gal", {0x08, 0x00, 0x06, 0x9F, 0xBF, 0xDF, 0xFF, 0xE0, 0x03, 0x00});
     ASSERT_EQ(run_in_process({"in.gal", "out.vgm"}).status, 0);
     const auto vgm = split_vgm(read_file("out.vgm"));
-    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x50, 0xE0,
-                                   0x50, 0x03, 0x61, 0x76, 0x09, 0x66}));
+    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x50, 0xE0, 0x50,
+                                   0x03, 0x61, 0x76, 0x09, 0x66}));
 }
 
-// --- Malformed GAL input (issue 3, decisions 1 and 2) ---------------------------------------
+// --- Malformed GAL input --------------------------------------------------------------------
 
 TEST(GalRun, EmptyInputIsRefused) {
     WorkDir dir;
     write_file("empty.snd", {});
     const auto result = run_in_process({"empty.snd", "out.vgm"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "empty.snd: File is shorter than 2 bytes, so it is no sound file; "
-                          "exiting.\n");
+    EXPECT_EQ(result.err,
+              "empty.snd: File is shorter than 2 bytes, so it is no sound file; "
+              "exiting.\n");
     EXPECT_FALSE(std::filesystem::exists("out.vgm"));
 }
 
@@ -220,9 +219,8 @@ TEST(GalRun, DelayBytePastTheDataEndsTheSound) {
     const auto vgm = split_vgm(read_file("out.vgm"));
     // Record 1: the data byte 0x03 (register 0, no latch before it) and a delay of 2 ticks.
     // Record 2: a count of 0x90 with only 0xB0 inside the data, and no delay byte.
-    EXPECT_EQ(vgm.commands,
-              (Bytes{0x50, 0x03, 0x61, 0xEC, 0x12, 0x50, 0xB0, 0x61, 0x76, 0x09, 0x50, 0x9F,
-                     0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66}));
+    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x03, 0x61, 0xEC, 0x12, 0x50, 0xB0, 0x61, 0x76, 0x09, 0x50,
+                                   0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66}));
 }
 
 TEST(GalRun, CountByteAloneAtTheEnd) {
@@ -256,7 +254,9 @@ const char kExpectedUsage[] =
     "\n(3) Requires a newline-separated text file named GD3.INF in the current\n    directory "
     "that species all the other fields for the GD3 tag.\n";
 
-TEST(CommandLine, UsageTextIsExact) { EXPECT_STREQ(converter::kUsageText, kExpectedUsage); }
+TEST(CommandLine, UsageTextIsExact) {
+    EXPECT_STREQ(converter::kUsageText, kExpectedUsage);
+}
 
 TEST(CommandLine, TooFewNamesShowUsage) {
     for (const std::vector<std::string>& args :
@@ -284,8 +284,9 @@ TEST(CommandLine, ThirdFileNameWinsOverTooFewChecks) {
     WorkDir dir;
     const auto result = run_in_process({"-q", "a", "b", "c"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "-q: unknown argument; ignoring.\n"
-                          "More than two filenames specified; exiting.\n");
+    EXPECT_EQ(result.err,
+              "-q: unknown argument; ignoring.\n"
+              "More than two filenames specified; exiting.\n");
 }
 
 TEST(CommandLine, UnknownArgumentsAreReportedAndIgnored) {
@@ -294,19 +295,20 @@ TEST(CommandLine, UnknownArgumentsAreReportedAndIgnored) {
     const auto result =
         run_in_process({"-", "in.gal", "-l", "--LOOP", "out.vgm", "--loops", "---loop"});
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "-: unknown argument; ignoring.\n"
-                          "-l: unknown argument; ignoring.\n"
-                          "--LOOP: unknown argument; ignoring.\n"
-                          "--loops: unknown argument; ignoring.\n"
-                          "---loop: unknown argument; ignoring.\n");
+    EXPECT_EQ(result.err,
+              "-: unknown argument; ignoring.\n"
+              "-l: unknown argument; ignoring.\n"
+              "--LOOP: unknown argument; ignoring.\n"
+              "--loops: unknown argument; ignoring.\n"
+              "---loop: unknown argument; ignoring.\n");
     EXPECT_EQ(read_file("out.vgm").size(), 76u);
 }
 
 TEST(CommandLine, OptionsAndNamesMixInAnyOrderAndTheLastWins) {
     converter::RunSettings settings;
     ASSERT_TRUE(converter::parse_command_line(
-        {"--loop", "in", "--envelopes3", "--fbncr", "--overwrite", "out", "--noloop",
-         "--fixstuck", "--noenvelopes", "--nooverwrite", "--nofixstuck", "--fbsn", "--fbncr"},
+        {"--loop", "in", "--envelopes3", "--fbncr", "--overwrite", "out", "--noloop", "--fixstuck",
+         "--noenvelopes", "--nooverwrite", "--nofixstuck", "--fbsn", "--fbncr"},
         settings));
     EXPECT_FALSE(settings.loop);
     EXPECT_EQ(settings.envelopes, converter::Envelopes::Off);
@@ -395,7 +397,7 @@ TEST(EndTicks, ParsedLikeStrtolWithBase0AndClamped) {
     EXPECT_EQ(converter::parse_end_ticks("-5"), -5);
     EXPECT_EQ(converter::parse_end_ticks("12abc"), 12);
     EXPECT_EQ(converter::parse_end_ticks("09"), 0);
-    // Issue 3, decision 11: the signed 32-bit range, also where long has 64 bits.
+    // The signed 32-bit range, also where long has 64 bits.
     EXPECT_EQ(converter::parse_end_ticks("4294967296"), 2147483647);
     EXPECT_EQ(converter::parse_end_ticks("2147483648"), 2147483647);
     EXPECT_EQ(converter::parse_end_ticks("2147483647"), 2147483647);
@@ -436,8 +438,8 @@ TEST(EndTicks, ComeAfterTheClosingSilence) {
     ASSERT_EQ(run_in_process({"in.gal", "out.vgm", "--endticks", "2"}).status, 0);
     const auto vgm = split_vgm(read_file("out.vgm"));
     // 1 tick before the silence (carry 658), then 2 ticks: (2 * 7,569,408 + 658) / 3,125.
-    EXPECT_EQ(vgm.commands, (Bytes{0x61, 0x76, 0x09, 0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50,
-                                   0xFF, 0x61, 0xEC, 0x12, 0x66}));
+    EXPECT_EQ(vgm.commands, (Bytes{0x61, 0x76, 0x09, 0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF,
+                                   0x61, 0xEC, 0x12, 0x66}));
     EXPECT_EQ(u32_at(vgm.header, 0x18), 2422u + 4844u);
 }
 
@@ -531,7 +533,7 @@ TEST(Output, FolderAsOutput) {
     EXPECT_TRUE(std::filesystem::is_directory("out"));
 }
 
-// Issue 3, decision 10: a failed write is reported with perror; the status is 1.
+// A failed write is reported with perror; the status is 1.
 TEST(Output, FailedWriteIsReported) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     WorkDir dir;
@@ -542,15 +544,16 @@ TEST(Output, FailedWriteIsReported) {
     EXPECT_TRUE(std::filesystem::exists("/dev/full"));
 }
 
-// --- Issue 3, decision 4: too long for the header's 32-bit fields ---------------------------
+// --- Too long for the header's 32-bit fields ---------------------------
 
 TEST(TooLong, EndTicksBeyondThe32BitSampleCountFail) {
     WorkDir dir;
     write_file("in.gal", {0x00, 0x00});
     const auto result = run_in_process({"in.gal", "out.vgm", "--endticks", "2000000"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "in.gal: Sound is too long for a VGM file (more than 4294967295 "
-                          "samples); exiting.\n");
+    EXPECT_EQ(result.err,
+              "in.gal: Sound is too long for a VGM file (more than 4294967295 "
+              "samples); exiting.\n");
     EXPECT_FALSE(std::filesystem::exists("out.vgm"));
 }
 
@@ -608,12 +611,12 @@ TEST(EndToEnd, ConvertsAGalFile) {
     WorkDir dir;
     write_file("in.gal", {0x00, 0x00});
     std::string errors;
-    const int status = testsupport::run_command(
-        std::string(TOLLISEND_PATH) + " in.gal out.vgm --loop", &errors);
+    const int status =
+        testsupport::run_command(std::string(TOLLISEND_PATH) + " in.gal out.vgm --loop", &errors);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "");
-    EXPECT_EQ(read_file("out.vgm"), concat(expected_header(68, 2422, true), {0x61, 0x76, 0x09,
-                                                                              0x66}));
+    EXPECT_EQ(read_file("out.vgm"),
+              concat(expected_header(68, 2422, true), {0x61, 0x76, 0x09, 0x66}));
 }
 
 TEST(EndToEnd, UsageGoesToStandardOutput) {
@@ -641,33 +644,32 @@ TEST(EndToEnd, ExistingOutputAndExitStatus) {
     EXPECT_EQ(read_file("out.vgm").size(), 76u);
 }
 
-// The run hands AGI v1 sounds to their decoder: Part 3.3's worked example through the program.
+// The run hands AGI v1 sounds to their decoder: the two-delay example through the program.
 TEST(EndToEnd, ConvertsTheAgiV1Example) {
     WorkDir dir;
     write_file("SND.1", {0x02, 0x81, 0x10, 0x92, 0x00, 0x81, 0x10, 0x00});
     std::string errors;
     ASSERT_EQ(testsupport::run_command(std::string(TOLLISEND_PATH) + " SND.1 plain.vgm", &errors),
               0);
-    ASSERT_EQ(testsupport::run_command(
-                  std::string(TOLLISEND_PATH) + " --fixstuck SND.1 fixed.vgm", &errors),
+    ASSERT_EQ(testsupport::run_command(std::string(TOLLISEND_PATH) + " --fixstuck SND.1 fixed.vgm",
+                                       &errors),
               0);
     const auto plain = split_vgm(read_file("plain.vgm"));
     EXPECT_EQ(plain.commands, (Bytes{0x50, 0x81, 0x50, 0x10, 0x50, 0x92, 0x61, 0xD8, 0x25, 0x50,
                                      0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66}));
     EXPECT_EQ(plain.header, expected_header(64 + 18, 9688, false));
     const auto fixed = split_vgm(read_file("fixed.vgm"));
-    EXPECT_EQ(fixed.commands,
-              (Bytes{0x50, 0x81, 0x50, 0x10, 0x50, 0x92, 0x61, 0x76, 0x09, 0x50, 0x9F, 0x61, 0x76,
-                     0x09, 0x50, 0x92, 0x61, 0xEC, 0x12, 0x50, 0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50,
-                     0xFF, 0x66}));
+    EXPECT_EQ(fixed.commands, (Bytes{0x50, 0x81, 0x50, 0x10, 0x50, 0x92, 0x61, 0x76, 0x09, 0x50,
+                                     0x9F, 0x61, 0x76, 0x09, 0x50, 0x92, 0x61, 0xEC, 0x12, 0x50,
+                                     0x9F, 0x50, 0xBF, 0x50, 0xDF, 0x50, 0xFF, 0x66}));
     EXPECT_EQ(u32_at(fixed.header, 0x18), 9688u);
 }
 
 // The run hands AGI v2 sounds to their decoder: one note of 2 ticks on voice 0.
 TEST(EndToEnd, ConvertsAnAgiV2Sound) {
     WorkDir dir;
-    write_file("SND.2", {0x08, 0x00, 0x0F, 0x00, 0x11, 0x00, 0x13, 0x00, 0x02, 0x00, 0x0F, 0x8E,
-                         0x90, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+    write_file("SND.2", {0x08, 0x00, 0x0F, 0x00, 0x11, 0x00, 0x13, 0x00, 0x02, 0x00, 0x0F,
+                         0x8E, 0x90, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
     std::string errors;
     ASSERT_EQ(
         testsupport::run_command(std::string(TOLLISEND_PATH) + " SND.2 out.vgm --loop", &errors),
@@ -677,21 +679,20 @@ TEST(EndToEnd, ConvertsAnAgiV2Sound) {
     EXPECT_EQ(u32_at(vgm.header, 0x1C), 0x24u);
     // Pass 1 writes the note and the silence of voices 1 to 3; its end is read in pass 3, after
     // 2 ticks (the 1,470-sample shortcut); the tick of pass 3 is flushed at the end.
-    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x8E, 0x50, 0x0F, 0x50, 0x90, 0x50, 0xBF, 0x50, 0xDF,
-                                   0x50, 0xFF, 0x62, 0x62, 0x50, 0x9F, 0x62, 0x66}));
+    EXPECT_EQ(vgm.commands, (Bytes{0x50, 0x8E, 0x50, 0x0F, 0x50, 0x90, 0x50, 0xBF, 0x50, 0xDF, 0x50,
+                                   0xFF, 0x62, 0x62, 0x50, 0x9F, 0x62, 0x66}));
     EXPECT_EQ(u32_at(vgm.header, 0x18), 2205u);
     EXPECT_EQ(u32_at(vgm.header, 0x20), 2205u);
 }
 
-// Issue 3, decision 10: a write that fails on a regular file removes the partial file. The file
+// A write that fails on a regular file removes the partial file. The file
 // size limit of 0 makes every write fail with EFBIG (the signal it would raise is ignored).
 TEST(EndToEnd, FailedWriteRemovesThePartialFile) {
     WorkDir dir;
     write_file("in.gal", {0x00, 0x00});
     std::string errors;
     const int status = testsupport::run_command(
-        "trap '' XFSZ; ulimit -f 0 && " + std::string(TOLLISEND_PATH) + " in.gal out.vgm",
-        &errors);
+        "trap '' XFSZ; ulimit -f 0 && " + std::string(TOLLISEND_PATH) + " in.gal out.vgm", &errors);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(errors, "out.vgm: File too large\n");
     EXPECT_FALSE(std::filesystem::exists("out.vgm"));
