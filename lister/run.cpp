@@ -27,7 +27,7 @@ bool load_directories(ListerRun& run) {
 
 // Closes `listing`, reporting a write or close failure under `name`.
 void close_listing(ListerRun& run, std::FILE* listing, const std::string& name) {
-    int error = std::ferror(listing) ? errno : 0;
+    int error = std::ferror(listing) ? (errno != 0 ? errno : EIO) : 0;
     errno = 0;
     if (std::fclose(listing) != 0 && error == 0) error = errno != 0 ? errno : EIO;
     if (error != 0) {
