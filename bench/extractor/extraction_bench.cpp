@@ -4,6 +4,7 @@
 // ncompress (uncompress.real) expanding the 17 MB compressed with `compress -b 12`, and
 // `cp -r` of the extracted tree over an existing copy.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -51,6 +52,15 @@ BenchGame make_game() {
 }
 
 // Built once: compressing 17 MB takes a moment.
+// Waits, untimed, until the files of the previous iteration are on disk. Replacing a file
+// whose data is still being written back waits for that write, so without this each run would
+// be timed with the disk work of the one before it.
+void settle_files(benchmark::State& state) {
+    state.PauseTiming();
+    sync();
+    state.ResumeTiming();
+}
+
 const BenchGame& bench_game() {
     static const BenchGame game = make_game();
     return game;
@@ -67,6 +77,7 @@ void BM_GravickExtractsV3Game(benchmark::State& state) {
     testsupport::WorkDir dir;
     testsupport::write_game_files(dir.path, game.files);
     for (auto _ : state) {
+        settle_files(state);
         if (bench::run_process({GRAVICK_PATH, "BENCHDIR"}) != 0) {
             state.SkipWithError("Gravick failed");
         }
@@ -93,6 +104,7 @@ void BM_NcompressExpandsSameBytes(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        settle_files(state);
         if (bench::run_process({kUncompress, "-c", "all.Z"}, "expanded") != 0) {
             state.SkipWithError("uncompress.real failed");
         }
@@ -116,6 +128,7 @@ void BM_CopyOfExtractedTree(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
+        settle_files(state);
         if (bench::run_process(copy) != 0) state.SkipWithError("cp failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * game.all_data.size()));
