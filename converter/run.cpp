@@ -188,6 +188,39 @@ std::array<std::uint8_t, kVgmHeaderSize> build_vgm_header(std::uint32_t commands
     return header;
 }
 
+Conversion convert_sound(std::span<const std::uint8_t> data, const RunSettings& settings) {
+    Conversion conversion;
+    PsgStream& stream = conversion.stream;
+    stream.commands.reserve(kCommandBufferSize);
+    latch_reset(stream);
+    stream.format = detect_format(data);
+
+    bool& loop = conversion.loop;
+    loop = settings.loop;
+    switch (stream.format) {
+        case SoundFormat::Gal:
+            decode_gal(data, loop, stream);
+            break;
+        case SoundFormat::AgiV1:
+            decode_agi_v1(data, settings.fixstuck, stream);
+            break;
+        case SoundFormat::AgiV2:
+            decode_agi_v2(data, settings.envelopes, stream);
+            break;
+    }
+
+    // Closing silence: every channel not yet silent is silenced.
+    if (!loop) {
+        for (std::uint8_t silence : {0x9F, 0xBF, 0xDF, 0xFF}) {
+            psg_write(stream, silence);
+        }
+    }
+    stream.pending_ticks += settings.end_ticks;
+    flush_ticks(stream);
+    stream.commands.push_back(0x66);
+    return conversion;
+}
+
 int run_converter(const std::vector<std::string>& args) {
     RunSettings settings;
     if (!parse_command_line(args, settings)) {
@@ -212,37 +245,10 @@ int run_converter(const std::vector<std::string>& args) {
         return 1;
     }
 
-    PsgStream stream;
-    stream.commands.reserve(kCommandBufferSize);
-    stream.sample_carry = 0;
-    stream.total_samples = 0;
-    stream.last_byte = 0;
-    latch_reset(stream);
-    stream.pending_ticks = 0;
-    stream.format = detect_format(input.data());
-
-    bool loop = settings.loop;
-    switch (stream.format) {
-        case SoundFormat::Gal:
-            decode_gal(input.data(), loop, stream);
-            break;
-        case SoundFormat::AgiV1:
-            decode_agi_v1(input.data(), settings.fixstuck, stream);
-            break;
-        case SoundFormat::AgiV2:
-            decode_agi_v2(input.data(), settings.envelopes, stream);
-            break;
-    }
+    Conversion conversion = convert_sound(input.data(), settings);
     input = WholeFile{};
-
-    if (!loop) {
-        for (std::uint8_t silence : {0x9F, 0xBF, 0xDF, 0xFF}) {
-            psg_write(stream, silence);
-        }
-    }
-    stream.pending_ticks += settings.end_ticks;
-    flush_ticks(stream);
-    stream.commands.push_back(0x66);
+    const PsgStream& stream = conversion.stream;
+    const bool loop = conversion.loop;
 
     const std::uint64_t tag_length = tag.tag_present ? tag.bytes.size() : 0;
     const std::uint64_t file_length = kVgmHeaderSize + stream.commands.size() + tag_length;

@@ -52,6 +52,17 @@ std::array<std::uint8_t, kVgmHeaderSize> build_vgm_header(std::uint32_t commands
                                                           std::uint32_t total_samples, bool loop,
                                                           std::uint8_t noise_feedback);
 
+// A sound converted into its VGM command stream, end command included; `loop` is the run's
+// setting as the sound's own end byte may have changed it.
+struct Conversion {
+    PsgStream stream;
+    bool loop = false;
+};
+
+// Decodes `data` (at least 2 bytes) in its detected format and closes the command stream:
+// closing silence unless looping, the end ticks, the last flush and the end command.
+Conversion convert_sound(std::span<const std::uint8_t> data, const RunSettings& settings);
+
 // The whole conversion for the given arguments (program name excluded). Returns the exit status.
 int run_converter(const std::vector<std::string>& args);
 

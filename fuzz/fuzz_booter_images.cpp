@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.image_count = 1;
     if (extractor::prepare_booter(run)) {
         for (agidata::ResourceKind kind : agidata::kResourceKinds) {
-            std::size_t entries = agidata::entry_count(run.directories[agidata::index_of(kind)].size());
+            std::size_t entries =
+                agidata::entry_count(run.directories[agidata::index_of(kind)].size());
             for (std::size_t n = 0; n < entries; ++n) (void)extractor::find_resource(run, kind, n);
         }
     }
