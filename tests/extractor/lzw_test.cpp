@@ -94,7 +94,7 @@ TEST(LzwExpand, HandMadeStreams) {
          packed({{256, 9}, {'A', 9}, {256, 9}, {300, 9}, {258, 9}, {257, 9}}),
          100,
          {'A', 0x2C, 0x00, 0x00, 0x2C}},
-        // After a reset the end code is not special: 257 writes its low byte 01.
+        // After a reset the end code does not end the stream: 257 writes its low byte 01.
         {"end code right after a reset is written as one byte",
          packed({{256, 9}, {'A', 9}, {256, 9}, {257, 9}, {'B', 9}, {257, 9}}),
          100,

@@ -6,7 +6,7 @@ namespace testsupport {
 
 namespace {
 
-// splitmix64: small, fast and fully specified, unlike the standard library's distributions.
+// splitmix64: small, fast and the same everywhere, unlike the standard library's distributions.
 std::uint64_t next_random(std::uint64_t& state) {
     std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
