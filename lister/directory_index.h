@@ -11,10 +11,12 @@
 
 namespace lister {
 
-inline constexpr std::size_t kNoEntry = SIZE_MAX;
+inline constexpr std::uint32_t kNoEntry = UINT32_MAX;
+// Entries numbered beyond this (a directory of over 12 GB) are not indexed.
+inline constexpr std::uint32_t kLargestIndexedNumber = kNoEntry - 1;
 
 // For each ResourceKind, the lowest number of an entry holding one pattern, or kNoEntry.
-using KindMatches = std::array<std::size_t, agidata::kResourceKindCount>;
+using KindMatches = std::array<std::uint32_t, agidata::kResourceKindCount>;
 
 // One entry pattern (its three raw bytes, most significant first) and the entries holding it.
 struct IndexedPattern {

@@ -36,7 +36,7 @@ bool write_kind_lines(PatternCursor& patterns, const Volume& volume, std::size_t
     if (matches == nullptr) return false;
     bool any = false;
     for (agidata::ResourceKind kind : agidata::kResourceKinds) {
-        std::size_t number = (*matches)[agidata::index_of(kind)];
+        std::uint32_t number = (*matches)[agidata::index_of(kind)];
         if (number == kNoEntry) continue;
         std::fprintf(listing, text::kKindLine, text::kKindLetters[agidata::index_of(kind)],
                      static_cast<int>(number));

@@ -7,7 +7,7 @@
 namespace lister {
 namespace {
 
-constexpr std::size_t X = kNoEntry;
+constexpr std::uint32_t X = kNoEntry;
 
 agidata::DirectoryEntry pattern(std::uint8_t b0, std::uint8_t b1, std::uint8_t b2) {
     return agidata::DirectoryEntry{{b0, b1, b2}};
