@@ -234,6 +234,22 @@ TEST(ExtractorRun, LaterInputsKeepEarlierDirectoriesOfOtherKinds) {
     EXPECT_EQ(read_file("pic/PIC.0"), picture);
 }
 
+TEST(ExtractorRun, ExistingOutputsAreReplacedWhole) {
+    testsupport::WorkDir dir;
+    Bytes vol = short_record({1, 2});
+    Bytes record = short_record({});
+    vol.insert(vol.end(), record.begin(), record.end());
+    write_file("VOL.0", vol);
+    write_file("LOGDIR", {0, 0, 0, 0, 0, 7});
+    write_file("lgc/RM.0", Bytes(5000, 0xEE));  // longer than the new contents
+    write_file("lgc/RM.1", {9});                // the resource is empty
+
+    RunResult result = run({"LOGDIR"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(read_file("lgc/RM.0"), (Bytes{1, 2}));
+    EXPECT_EQ(read_file("lgc/RM.1"), Bytes{});
+}
+
 TEST(ExtractorRun, OutputsThatCannotBeWrittenMakeTheRunFail) {
     testsupport::WorkDir dir;
     write_file("VOL.0", short_record({1}));
@@ -246,6 +262,20 @@ TEST(ExtractorRun, OutputsThatCannotBeWrittenMakeTheRunFail) {
               "lgc/RM.0: Not a directory\n"
               "lgc/RM.1: Not a directory\n");
     EXPECT_TRUE(fs::is_directory("pic"));
+}
+
+TEST(ExtractorRun, AFailedWriteIsReportedAndMakesTheRunFail) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    testsupport::WorkDir dir;
+    write_file("VOL.0", short_record({1}));
+    write_file("LOGDIR", {0, 0, 0, 0, 0, 0});
+    fs::create_directory("lgc");
+    fs::create_symlink("/dev/full", "lgc/RM.0");
+
+    RunResult result = run({"LOGDIR"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.errors, "lgc/RM.0: No space left on device\n");
+    EXPECT_EQ(read_file("lgc/RM.1"), Bytes{1});
 }
 
 }  // namespace
