@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -18,16 +19,17 @@ inline constexpr std::uint32_t kLargestIndexedNumber = kNoEntry - 1;
 // For each ResourceKind, the lowest number of an entry holding one pattern, or kNoEntry.
 using KindMatches = std::array<std::uint32_t, agidata::kResourceKindCount>;
 
-// One entry pattern (its three raw bytes, most significant first) and the entries holding it.
-struct IndexedPattern {
-    std::uint32_t key = 0;
-    KindMatches numbers{};
+// One directory entry: its pattern (the three raw bytes, most significant first) shifted above
+// its kind's index, and its number.
+struct IndexedEntry {
+    std::uint32_t pattern_and_kind = 0;
+    std::uint32_t number = 0;
 };
 
-// The four directories indexed once, each distinct entry pattern once, in ascending order of
-// pattern. Entries are keyed by their three raw bytes: FF FF FF is indexed like any other.
+// Every entry of the four directories, ordered by pattern; entries of one pattern keep kind
+// order and, within a kind, ascending numbers. FF FF FF is indexed like any other pattern.
 struct DirectoryIndex {
-    std::vector<IndexedPattern> patterns;
+    std::vector<IndexedEntry> entries;
 };
 
 using Directories = std::array<std::vector<std::uint8_t>, agidata::kResourceKindCount>;
@@ -39,14 +41,15 @@ DirectoryIndex build_directory_index(const Directories& directories);
 // Looks up patterns in ascending order, each lookup starting where the previous one stopped,
 // so that a whole volume's walk passes over the index once.
 struct PatternCursor {
-    std::span<const IndexedPattern> rest;
+    std::span<const IndexedEntry> rest;
 };
 
-// A cursor over the patterns of volume `volume`.
+// A cursor over the entries that name volume `volume`.
 PatternCursor patterns_of_volume(const DirectoryIndex& index, unsigned volume);
 
-// The entries that hold `pattern`, or nullptr when none does. `pattern` must not be lower than
+// The entries that hold `pattern`, or nothing when none does. `pattern` must not be lower than
 // the one of the previous call on `cursor`: a lower one is never found.
-const KindMatches* next_matches(PatternCursor& cursor, const agidata::DirectoryEntry& pattern);
+std::optional<KindMatches> next_matches(PatternCursor& cursor,
+                                        const agidata::DirectoryEntry& pattern);
 
 }  // namespace lister

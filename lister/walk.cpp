@@ -31,9 +31,9 @@ std::optional<std::size_t> find_signature(std::span<const std::uint8_t> bytes, s
 bool write_kind_lines(PatternCursor& patterns, const Volume& volume, std::size_t position,
                       std::FILE* listing) {
     if (position > agidata::kLargestEntryOffset) return false;
-    const KindMatches* matches = next_matches(
+    std::optional<KindMatches> matches = next_matches(
         patterns, agidata::make_entry(volume.number, static_cast<std::uint32_t>(position)));
-    if (matches == nullptr) return false;
+    if (!matches) return false;
     bool any = false;
     for (agidata::ResourceKind kind : agidata::kResourceKinds) {
         std::uint32_t number = (*matches)[agidata::index_of(kind)];
