@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "extractor/lzw.h"
 #include "tests/support/files.h"
+#include "tests/support/lzw_encoder.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -212,6 +214,47 @@ TEST(ExtractorRun, CombinedDirectoryReadsSevenByteHeadersFromPrefixedVolumes) {
     EXPECT_EQ(read_file("pic/PIC.0"), bit7_expected);
     EXPECT_EQ(read_file("view/VIEW.0"), (Bytes{9, 9, 0, 0, 0, 0}));
     EXPECT_FALSE(fs::exists("snd/SND.0"));
+}
+
+TEST(ExtractorRun, CompressedRecordCutByTheVolumesEndKeepsItsLengthWithZerosAfterTheExpansion) {
+    testsupport::WorkDir dir;
+    Bytes data(300);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<std::uint8_t>("abcab"[i % 5]);
+    Bytes compressed = testsupport::lzw_compress(data);
+    ASSERT_LT(compressed.size(), data.size());
+    std::size_t kept = compressed.size() / 2;
+    Bytes vol = {0x12, 0x34, 0x00, 0x2C, 0x01, static_cast<std::uint8_t>(compressed.size()), 0x00};
+    vol.insert(vol.end(), compressed.begin(),
+               compressed.begin() + static_cast<std::ptrdiff_t>(kept));
+    write_file("GRVOL.0", vol);
+    write_file("GRDIR", {8, 0, 11, 0, 11, 0, 11, 0, 0, 0, 0});
+
+    RunResult result = run({"GRDIR"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    Bytes written = read_file("lgc/RM.0");
+    ASSERT_EQ(written.size(), 300u);
+    // The expansion of the stored half, then zeros up to the header's length.
+    Bytes expansion(0xFFFF);
+    std::size_t count = extractor::lzw_expand({compressed.data(), kept}, expansion);
+    ASSERT_GT(count, 0u);
+    ASSERT_LT(count, 300u);
+    Bytes expected(expansion.begin(), expansion.begin() + static_cast<std::ptrdiff_t>(count));
+    expected.resize(300, 0);
+    EXPECT_EQ(written, expected);
+    EXPECT_TRUE(std::equal(written.begin(), written.begin() + 10, data.begin()));
+}
+
+TEST(ExtractorRun, EmptyAndShortDirectoriesHaveNoEntries) {
+    testsupport::WorkDir dir;
+    write_file("LOGDIR", {});
+    write_file("PICDIR", {0x00, 0x00});
+    RunResult result = run({"LOGDIR", "PICDIR"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_TRUE(fs::is_empty("lgc"));
+    EXPECT_TRUE(fs::is_empty("pic"));
 }
 
 TEST(ExtractorRun, LaterInputsKeepEarlierDirectoriesOfOtherKinds) {
