@@ -12,6 +12,38 @@ void place_file(BooterGame& game, const Spot& spot, const std::string& path, std
     game.files[path] = data;
 }
 
+// Where the boot file table of an AGI v1 game puts its seventeen items, in table order.
+struct BootTable {
+    BootSpot load, cpc, agi, pcgraf, jrgraf, xtgraf, agidata, aniobj, object, words;
+    BootSpot logic_dir, picture_dir, view_dir, sound_dir;
+    BootSpot volume0, volume1, volume2;
+};
+
+// Writes the boot file table and the ten interpreter and game files it names. Files given by a
+// sector count are those sectors, with no header.
+void place_boot_files(BooterGame& game, const BootTable& t) {
+    put_boot_file_table(game.set, {t.load, t.cpc, t.agi, t.pcgraf, t.jrgraf, t.xtgraf, t.agidata,
+                                   t.aniobj, t.object, t.words, t.logic_dir, t.picture_dir,
+                                   t.view_dir, t.sound_dir, t.volume0, t.volume1, t.volume2});
+    game.files["interp/LOAD"] = sample_bytes("interp/LOAD", 512);
+    put_bytes(game.set, t.load, game.files["interp/LOAD"]);
+    game.files["interp/AGI"] = sample_bytes("interp/AGI", 1024);
+    put_bytes(game.set, t.agi, game.files["interp/AGI"]);
+    place_file(game, t.cpc, "interp/CPC.COM", 100);
+    place_file(game, t.pcgraf, "interp/PCGRAF.OVL", 300);
+    place_file(game, t.jrgraf, "interp/JRGRAF.OVL", 200);
+    place_file(game, t.xtgraf, "interp/XTGRAF.OVL", 250);
+    place_file(game, t.agidata, "interp/AGIDATA.OVL", 180);
+    place_file(game, t.aniobj, "lgc/ANIOBJ", 60);
+    place_file(game, t.object, "lgc/OBJECT", 400);
+    place_file(game, t.words, "lgc/WORDS.TOK", 700);
+}
+
+// The place `offset` bytes into the volume that starts at `base`.
+DiskSpot in_volume(const BootSpot& base, std::uint32_t offset) {
+    return byte_spot(base.disk, spot_position(base) + offset);
+}
+
 }  // namespace
 
 Bytes sample_bytes(const std::string& name, std::size_t size) {
@@ -62,47 +94,26 @@ BooterGame booter_v2001_game() {
 
 BooterGame booter_v1_game() {
     BooterGame game{blank_disks(2), {}, ""};
-    const BootSpot load{1, 8, 1}, cpc{1, 10, 0}, agi{1, 12, 2}, pcgraf{2, 4, 0}, jrgraf{0, 20, 0},
-        xtgraf{1, 24, 0}, agidata{3, 28, 0}, aniobj{1, 32, 0}, object{1, 36, 0}, words{1, 40, 0};
-    const BootSpot logic_dir{1, 44, 0}, picture_dir{1, 46, 0}, view_dir{2, 8, 0},
-        sound_dir{1, 48, 1};
-    const BootSpot volume0{1, 64, 0}, volume1{2, 100, 0}, volume2{1, 0xFFF, 0};
-    put_boot_file_table(game.set,
-                        {load, cpc, agi, pcgraf, jrgraf, xtgraf, agidata, aniobj, object, words,
-                         logic_dir, picture_dir, view_dir, sound_dir, volume0, volume1, volume2});
+    const BootTable t{{1, 8, 1},  {1, 10, 0}, {1, 12, 2}, {2, 4, 0},   {0, 20, 0},   {1, 24, 0},
+                      {3, 28, 0}, {1, 32, 0}, {1, 36, 0}, {1, 40, 0},  {1, 44, 0},   {1, 46, 0},
+                      {2, 8, 0},  {1, 48, 1}, {1, 64, 0}, {2, 100, 0}, {1, 0xFFF, 0}};
+    place_boot_files(game, t);
 
-    // Files given by a sector count are those sectors, with no header.
-    game.files["interp/LOAD"] = sample_bytes("interp/LOAD", 512);
-    put_bytes(game.set, load, game.files["interp/LOAD"]);
-    game.files["interp/AGI"] = sample_bytes("interp/AGI", 1024);
-    put_bytes(game.set, agi, game.files["interp/AGI"]);
-    place_file(game, cpc, "interp/CPC.COM", 100);
-    place_file(game, pcgraf, "interp/PCGRAF.OVL", 300);
-    place_file(game, jrgraf, "interp/JRGRAF.OVL", 200);
-    place_file(game, xtgraf, "interp/XTGRAF.OVL", 250);
-    place_file(game, agidata, "interp/AGIDATA.OVL", 180);
-    place_file(game, aniobj, "lgc/ANIOBJ", 60);
-    place_file(game, object, "lgc/OBJECT", 400);
-    place_file(game, words, "lgc/WORDS.TOK", 700);
-
-    put_record(game.set, logic_dir,
+    put_record(game.set, t.logic_dir,
                join({volume_entry(0, 0), kAbsentEntry, volume_entry(1, 0x10),
                      volume_entry(0, 0x200), volume_entry(2, 0), volume_entry(3, 0)}));
-    put_record(game.set, picture_dir, volume_entry(1, 0x1234));
-    put_record(game.set, view_dir, join({kAbsentEntry, volume_entry(0, 0x400)}));
+    put_record(game.set, t.picture_dir, volume_entry(1, 0x1234));
+    put_record(game.set, t.view_dir, join({kAbsentEntry, volume_entry(0, 0x400)}));
     Bytes sound_entries = volume_entry(1, 0x300);
     sound_entries.resize(512, 0xFF);
-    put_bytes(game.set, sound_dir, sound_entries);
+    put_bytes(game.set, t.sound_dir, sound_entries);
 
-    auto in_volume = [](const BootSpot& base, std::uint32_t offset) {
-        return byte_spot(base.disk, spot_position(base) + offset);
-    };
-    place_file(game, in_volume(volume0, 0), "lgc/RM.0", 100);
-    place_file(game, in_volume(volume1, 0x10), "lgc/RM.2", 200);
-    place_file(game, in_volume(volume0, 0x200), "lgc/RM.3", 300);
-    place_file(game, in_volume(volume1, 0x1234), "pic/PIC.0", 350);
-    place_file(game, in_volume(volume0, 0x400), "view/VIEW.1", 500);
-    place_file(game, in_volume(volume1, 0x300), "snd/SND.0", 150);
+    place_file(game, in_volume(t.volume0, 0), "lgc/RM.0", 100);
+    place_file(game, in_volume(t.volume1, 0x10), "lgc/RM.2", 200);
+    place_file(game, in_volume(t.volume0, 0x200), "lgc/RM.3", 300);
+    place_file(game, in_volume(t.volume1, 0x1234), "pic/PIC.0", 350);
+    place_file(game, in_volume(t.volume0, 0x400), "view/VIEW.1", 500);
+    place_file(game, in_volume(t.volume1, 0x300), "snd/SND.0", 150);
     game.messages += "lgc/RM.4 not found.\nlgc/RM.5 not found.\n";
     return game;
 }
@@ -138,43 +149,24 @@ BooterGame booter_v2001_example() {
 
 BooterGame booter_v1_example() {
     BooterGame game{blank_disks(1), {}, ""};
-    const BootSpot load{1, 8, 1}, cpc{1, 10, 0}, agi{1, 12, 2}, pcgraf{1, 20, 0}, jrgraf{0, 22, 0},
-        xtgraf{1, 24, 0}, agidata{3, 28, 0}, aniobj{1, 32, 0}, object{1, 36, 0}, words{1, 40, 0};
-    const BootSpot logic_dir{1, 44, 0}, picture_dir{1, 46, 0}, view_dir{1, 47, 0},
-        sound_dir{1, 48, 1};
-    const BootSpot volume0{1, 64, 0}, volume1{1, 128, 0}, volume2{1, 200, 0};
-    put_boot_file_table(game.set,
-                        {load, cpc, agi, pcgraf, jrgraf, xtgraf, agidata, aniobj, object, words,
-                         logic_dir, picture_dir, view_dir, sound_dir, volume0, volume1, volume2});
-    game.files["interp/LOAD"] = sample_bytes("interp/LOAD", 512);
-    put_bytes(game.set, load, game.files["interp/LOAD"]);
-    game.files["interp/AGI"] = sample_bytes("interp/AGI", 1024);
-    put_bytes(game.set, agi, game.files["interp/AGI"]);
-    place_file(game, cpc, "interp/CPC.COM", 100);
-    place_file(game, pcgraf, "interp/PCGRAF.OVL", 300);
-    place_file(game, jrgraf, "interp/JRGRAF.OVL", 200);
-    place_file(game, xtgraf, "interp/XTGRAF.OVL", 250);
-    place_file(game, agidata, "interp/AGIDATA.OVL", 180);
-    place_file(game, aniobj, "lgc/ANIOBJ", 60);
-    place_file(game, object, "lgc/OBJECT", 400);
-    place_file(game, words, "lgc/WORDS.TOK", 700);
+    const BootTable t{{1, 8, 1},  {1, 10, 0}, {1, 12, 2}, {1, 20, 0},  {0, 22, 0}, {1, 24, 0},
+                      {3, 28, 0}, {1, 32, 0}, {1, 36, 0}, {1, 40, 0},  {1, 44, 0}, {1, 46, 0},
+                      {1, 47, 0}, {1, 48, 1}, {1, 64, 0}, {1, 128, 0}, {1, 200, 0}};
+    place_boot_files(game, t);
 
-    put_record(game.set, logic_dir,
+    put_record(game.set, t.logic_dir,
                join({volume_entry(0, 0), kAbsentEntry, volume_entry(1, 0x10)}));
-    put_record(game.set, picture_dir, volume_entry(1, 0x200));
-    put_record(game.set, view_dir, volume_entry(0, 0x400));
+    put_record(game.set, t.picture_dir, volume_entry(1, 0x200));
+    put_record(game.set, t.view_dir, volume_entry(0, 0x400));
     Bytes sound_entries = volume_entry(2, 0x20);
     sound_entries.resize(512, 0xFF);
-    put_bytes(game.set, sound_dir, sound_entries);
+    put_bytes(game.set, t.sound_dir, sound_entries);
 
-    auto in_volume = [](const BootSpot& base, std::uint32_t offset) {
-        return byte_spot(base.disk, spot_position(base) + offset);
-    };
-    place_file(game, in_volume(volume0, 0), "lgc/RM.0", 100);
-    place_file(game, in_volume(volume1, 0x10), "lgc/RM.2", 200);
-    place_file(game, in_volume(volume1, 0x200), "pic/PIC.0", 350);
-    place_file(game, in_volume(volume0, 0x400), "view/VIEW.0", 300);
-    place_file(game, in_volume(volume2, 0x20), "snd/SND.0", 150);
+    place_file(game, in_volume(t.volume0, 0), "lgc/RM.0", 100);
+    place_file(game, in_volume(t.volume1, 0x10), "lgc/RM.2", 200);
+    place_file(game, in_volume(t.volume1, 0x200), "pic/PIC.0", 350);
+    place_file(game, in_volume(t.volume0, 0x400), "view/VIEW.0", 300);
+    place_file(game, in_volume(t.volume2, 0x20), "snd/SND.0", 150);
     return game;
 }
 
