@@ -9,6 +9,7 @@
 
 #include "converter/decoders.h"
 #include "converter/psg_stream.h"
+#include "tests/converter/support/converter_run.h"
 
 namespace {
 
@@ -18,10 +19,7 @@ using converter::SoundFormat;
 using Bytes = std::vector<std::uint8_t>;
 
 PsgStream fresh_stream() {
-    PsgStream stream;
-    stream.format = SoundFormat::AgiV2;
-    converter::latch_reset(stream);
-    return stream;
+    return convertertest::fresh_stream(SoundFormat::AgiV2);
 }
 
 // The decoder's commands, with the ticks still pending at its end written by a last flush.

@@ -1,7 +1,6 @@
 // The converter's output plays in a real VGM player: libgme (game-music-emu, Debian's
 // libgme-dev), used through its public API only.
 #include <gme/gme.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>

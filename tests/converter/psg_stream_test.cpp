@@ -6,18 +6,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "tests/converter/support/converter_run.h"
+
 namespace {
 
 using converter::PsgStream;
 using converter::SoundFormat;
 using Bytes = std::vector<std::uint8_t>;
 
-PsgStream fresh_stream(SoundFormat format) {
-    PsgStream stream;
-    stream.format = format;
-    converter::latch_reset(stream);
-    return stream;
-}
+using convertertest::fresh_stream;
 
 void write_all(PsgStream& stream, std::initializer_list<std::uint8_t> bytes) {
     for (std::uint8_t byte : bytes) {

@@ -9,6 +9,13 @@
 
 namespace convertertest {
 
+converter::PsgStream fresh_stream(converter::SoundFormat format) {
+    converter::PsgStream stream;
+    stream.format = format;
+    converter::latch_reset(stream);
+    return stream;
+}
+
 RunResult run_in_process(const std::vector<std::string>& args) {
     RunResult result;
     std::fflush(stdout);

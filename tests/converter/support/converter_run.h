@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "converter/psg_stream.h"
+
 namespace convertertest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A stream as the run prepares it before decoding: empty, the cache cleared, for `format`.
+converter::PsgStream fresh_stream(converter::SoundFormat format);
 
 // One in-process run of the converter, with what it wrote to standard output and error.
 struct RunResult {
