@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ struct Case {
     bool fixstuck;
     Bytes expected;  // commands, with a last flush of the pending ticks
 };
+
+// Test listings name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AgiV1Cases : public ::testing::TestWithParam<Case> {};
 

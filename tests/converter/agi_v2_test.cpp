@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <utility>
@@ -88,6 +89,11 @@ struct Case {
     Envelopes envelopes;
     Bytes expected;  // commands, with a last flush of the pending ticks
 };
+
+// Test listings name a case rather than dump its bytes.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AgiV2Cases : public ::testing::TestWithParam<Case> {};
 
@@ -241,6 +247,11 @@ struct EnvelopeCase {
     int attenuation;
     std::vector<int> first_ticks;  // the first ticks' attenuations, written out
 };
+
+void PrintTo(const EnvelopeCase& c, std::ostream* out) {
+    *out << (c.envelopes == Envelopes::AgiV2 ? "AgiV2" : "AgiV3") << " table, attenuation "
+         << c.attenuation;
+}
 
 class EnvelopeRuns : public ::testing::TestWithParam<EnvelopeCase> {};
 
