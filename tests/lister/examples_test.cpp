@@ -27,10 +27,11 @@ TEST(VollayoutExamples, ListsBothVolumesOfTheV2SampleGame) {
 
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "");
-    // Logic 2 is absent from the game; VOL.0 and VOL.1 hold one resource of each kind in
-    // kind order, every record located by its directory.
+    // Logic 2 is absent from the game; the volumes hold their resources in kind order, and VOL.1
+    // ends with a stale record that no directory names.
     EXPECT_EQ(text_of("VOL0.DRV"), "r0\nr1\np0\nv0\ns0\n");
-    EXPECT_EQ(text_of("VOL1.DRV"), "r3\np1\nv1\ns1\n");
+    EXPECT_EQ(text_of("VOL1.DRV"),
+              "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $6c0\n");
     EXPECT_FALSE(fs::exists("VOL2.DRV"));
 }
 

@@ -136,12 +136,24 @@ void add_below(GameFiles& files, const std::string& folder, const GameFiles& mor
     for (const auto& [name, bytes] : more) files[folder + name] = bytes;
 }
 
+// An earlier version of logic 3 left behind at the end of VOL.1, as game files often hold:
+// no directory names it, so the extractor never sees it and the lister marks it.
+void append_stale_record(GameFiles& game) {
+    Bytes& volume = game["VOL.1"];
+    Bytes text = text_like_bytes(600, 7);
+    volume.insert(volume.end(), {0x12, 0x34, 0x01, static_cast<std::uint8_t>(text.size()),
+                                 static_cast<std::uint8_t>(text.size() >> 8)});
+    volume.insert(volume.end(), text.begin(), text.end());
+}
+
 }  // namespace
 
 GameFiles example_files() {
     GameFiles files;
     std::vector<GameResource> v2 = v2_resources();
-    add_below(files, "v2/", build_v2_game(v2));
+    GameFiles v2_game = build_v2_game(v2);
+    append_stale_record(v2_game);
+    add_below(files, "v2/", v2_game);
     add_below(files, "v2/expected/", extracted_tree(v2));
     std::vector<GameResource> v3 = v3_resources();
     add_below(files, "v3/", build_v3_game("SQ", v3));
