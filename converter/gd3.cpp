@@ -138,7 +138,11 @@ Gd3Fields gd3_fields_from_units(const std::u16string& units) {
                 break;
             }
         }
+        // The slot is a wide string: a zero unit ends its text.
         for (char16_t unit : line) {
+            if (unit == 0) {
+                break;
+            }
             if (unit != u'\r' && unit != u'\n') {
                 fields[slot].push_back(unit);
             }

@@ -35,7 +35,8 @@ Gd3Tag build_gd3_tag(const std::optional<std::string>& title);
 std::u16string gd3_units(std::span<const std::uint8_t> bytes);
 
 // Fills slots 2 to 10 from the units, line by line (at most 99 units a
-// read, the LF taken in, CR and LF then removed); slots 0 and 1 are left empty.
+// read, the LF taken in, CR and LF then removed; a zero unit ends a slot's text); slots 0 and 1
+// are left empty.
 Gd3Fields gd3_fields_from_units(const std::u16string& units);
 
 // The title as UTF-16: valid UTF-8 is decoded (surrogate pairs above

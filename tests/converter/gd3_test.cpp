@@ -215,6 +215,21 @@ TEST(Gd3Inf, UnpairedSurrogatesAreKept) {
     EXPECT_EQ(fields[3], (std::u16string{0xD83D, 0xDE00}));
 }
 
+// A slot is a wide string: a zero unit read from GD3.inf ends its text (the rest of that read
+// is lost, not carried on), so no field of the tag holds a zero and the tag keeps its 11 fields.
+TEST(Gd3Inf, ZeroUnitEndsTheSlotText) {
+    const auto fields = fields_of(utf16le(std::u16string(u"Ga\0me\nSpiel\n\0\nAuthor", 20)));
+    EXPECT_EQ(fields[2], u"Ga");
+    EXPECT_EQ(fields[3], u"Spiel");
+    EXPECT_EQ(fields[4], u"");
+    EXPECT_EQ(fields[5], u"Author");
+    const auto spill =
+        fields_of(utf16le(std::u16string(50, u'a') + u'\0' + std::u16string(69, u'b') + u"\nNext"));
+    EXPECT_EQ(spill[2], std::u16string(50, u'a'));
+    EXPECT_EQ(spill[3], std::u16string(21, u'b'));
+    EXPECT_EQ(spill[4], u"Next");
+}
+
 TEST(Gd3Run, Gd3InfOfOddLengthIsReadWithoutItsLastByte) {
     WorkDir dir;
     Bytes file = utf16le(u"Game\r\nSpiel");
