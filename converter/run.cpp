@@ -261,12 +261,13 @@ int run_converter(const std::vector<std::string>& args) {
                                          static_cast<std::uint32_t>(stream.total_samples), loop,
                                          settings.noise_feedback);
 
-    if (std::FILE* existing = std::fopen(output_path.c_str(), "rb")) {
-        std::fclose(existing);
-        if (!settings.overwrite) {
-            std::fprintf(stderr, kOutputExists, output_path.c_str());
-            return 1;
-        }
+    // Any entry of that name counts as existing, also one that cannot be opened for reading (a
+    // write-only file, a link to nothing): a file is never replaced without --overwrite.
+    std::error_code error;
+    if (std::filesystem::exists(std::filesystem::symlink_status(output_path, error)) &&
+        !settings.overwrite) {
+        std::fprintf(stderr, kOutputExists, output_path.c_str());
+        return 1;
     }
     return write_output(output_path, header, stream.commands, tag);
 }

@@ -470,6 +470,20 @@ TEST(Output, ExistingOutputWithoutOverwriteIsLeftUnchanged) {
     EXPECT_EQ(read_file("out.vgm"), (Bytes{1, 2, 3}));
 }
 
+TEST(Output, OutputThatExistsButDoesNotOpenForReadingIsNotReplaced) {
+    WorkDir dir;
+    write_file("in.gal", {0x00, 0x00});
+    std::filesystem::create_symlink("target.vgm", "out.vgm");  // a link to nothing
+    const auto result = run_in_process({"in.gal", "out.vgm"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "out.vgm: File already exists, and --overwrite was not specified.\n");
+    EXPECT_FALSE(std::filesystem::exists("target.vgm"));
+
+    const auto replaced = run_in_process({"in.gal", "out.vgm", "--overwrite"});
+    EXPECT_EQ(replaced.status, 0);
+    EXPECT_EQ(read_file("target.vgm").size(), 76u);
+}
+
 TEST(Output, ExistingOutputWithOverwriteIsReplaced) {
     WorkDir dir;
     write_file("in.gal", {0x00, 0x00});
