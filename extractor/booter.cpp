@@ -4,8 +4,8 @@
 
 #include "extractor/booter_lookup.h"
 #include "extractor/messages.h"
-#include "extractor/output_files.h"
 #include "extractor/run.h"
+#include "platform/files.h"
 
 namespace extractor {
 
@@ -38,8 +38,8 @@ constexpr std::size_t kBootFirstDirectory = 10;
 constexpr std::size_t kBootFirstVolume = 14;
 
 void make_booter_folders() {
-    make_folder("lgc");
-    make_folder("interp");
+    platform::make_folder("lgc");
+    platform::make_folder("interp");
 }
 
 // Writes what was located to `path`, or reports that it could not be located.
@@ -49,7 +49,7 @@ void extract_located(ExtractorRun& run, std::optional<std::span<const std::uint8
         std::fprintf(stderr, text::kCouldNotFind, path);
         return;
     }
-    if (!write_output_file(path, *located)) run.output_failed = true;
+    if (!platform::overwrite_file(path, *located)) run.output_failed = true;
 }
 
 std::span<const std::uint8_t, kInitDirEntrySize> initdir_entry(

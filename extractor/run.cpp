@@ -4,7 +4,7 @@
 
 #include "agidata/whole_file.h"
 #include "extractor/messages.h"
-#include "extractor/output_files.h"
+#include "platform/files.h"
 
 namespace extractor {
 
@@ -36,7 +36,7 @@ void extract_all(ExtractorRun& run) {
         for (std::size_t n = 0; n < entries; ++n) {
             std::optional<std::span<const std::uint8_t>> resource = find_resource(run, kind, n);
             if (!resource) continue;
-            if (!write_output_file(output_name(kind, static_cast<unsigned>(n)), *resource)) {
+            if (!platform::overwrite_file(output_name(kind, static_cast<unsigned>(n)), *resource)) {
                 run.output_failed = true;
             }
         }
@@ -61,7 +61,7 @@ int run_extractor(const std::vector<std::string>& file_names) {
         ++run.image_count;
     }
     if (run.source_kind == SourceKind::BooterV2001 && !prepare_booter(run)) return 1;
-    for (const char* folder : kFolders) make_folder(folder);
+    for (const char* folder : kFolders) platform::make_folder(folder);
     extract_all(run);
     return run.output_failed ? 1 : 0;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <system_error>
+
+namespace platform {
+
+// Creates one folder from a relative path; whether it worked is not reported.
+void make_folder(const std::string& path);
+
+// Writes `bytes` to `path`, creating it or replacing what an existing file held. On failure
+// reports the name with the system's error text (as perror does) and returns false.
+bool overwrite_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Renames `from` over `to` in one step, replacing a file that `to` names. Both must be on the
+// same file system. Returns false and sets `error` when the rename failed.
+bool replace_file(const std::string& from, const std::string& to, std::error_code& error);
+
+}  // namespace platform
