@@ -7,9 +7,9 @@
 
 #include "agidata/directory_entry.h"
 #include "agidata/record_header.h"
+#include "extractor/lzw_compress.h"
 #include "extractor/picture_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 
 namespace testsupport {
 
@@ -46,7 +46,7 @@ Bytes v3_record(const GameResource& resource) {
     std::size_t stored_length = data.size();
     std::uint8_t volume_byte = static_cast<std::uint8_t>(resource.volume);
     if (resource.storage == RecordStorage::Compressed) {
-        Bytes compressed = lzw_compress(data);
+        Bytes compressed = extractor::lzw_compress(data);
         if (compressed.size() < data.size()) {
             stored = compressed;
             stored_length = compressed.size();
