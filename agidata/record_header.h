@@ -30,9 +30,12 @@ struct RecordHeader {
     std::uint16_t stored_length = 0;  // the 7-byte form only; equals `length` in the 5-byte form
 };
 
-// True when bit 7 of the volume byte says the record is stored without compression.
-constexpr bool stored_plain(const RecordHeader& header) {
-    return (header.volume_byte & 0x80) != 0;
+// Bit 7 of the volume byte in the 7-byte form: the record holds a picture in the picture
+// compression of AGI v3 rather than in LZW.
+inline constexpr std::uint8_t kPictureCompressionFlag = 0x80;
+
+constexpr bool picture_compressed(const RecordHeader& header) {
+    return (header.volume_byte & kPictureCompressionFlag) != 0;
 }
 
 constexpr bool has_signature(std::span<const std::uint8_t> bytes) {
