@@ -15,11 +15,11 @@ constexpr int kInterpreterTableEntries = 18041;
 
 // Once the dictionary is full, the compression ratio since the last reset is looked at every
 // this many input bytes; when it has fallen since the last look, a new dictionary starts.
-constexpr std::size_t kRatioCheckGap = RATIO_GAP;
+constexpr std::size_t kRatioCheckGap = 10000;
 
 // With a full dictionary the longest match is not always the best one; a shorter one is tried
 // when the match after the longest is shorter than this.
-constexpr std::size_t kTryShorterBelow = TRY_SHORTER;
+constexpr std::size_t kTryShorterBelow = 4;
 
 // Four times as many slots as a dictionary has entries: short probes, and 64 KB stays in a
 // first-level cache.
@@ -134,10 +134,14 @@ inline void put_expanded_code(Encoder& e, int code) {
 
 // True when the decoder may expand one more code before a reset: its `next_code` stays below
 // the interpreters' table size.
-inline bool may_expand(const Encoder& e) { return e.next_code + 1 < kInterpreterTableEntries; }
+inline bool may_expand(const Encoder& e) {
+    return e.next_code + 1 < kInterpreterTableEntries;
+}
 
 // True when the dictionary is full: the decoder makes no more entries that it can read back.
-inline bool is_full(const Encoder& e) { return e.next_code >= kLzwTableSize; }
+inline bool is_full(const Encoder& e) {
+    return e.next_code >= kLzwTableSize;
+}
 
 // With a full dictionary, at the looks: true when the ratio since the reset has fallen since
 // the last look. Like the reset that the interpreters' tables force, a new dictionary then pays.
