@@ -65,7 +65,7 @@ TEST(Run, ErrorsWriteNothing) {
         {"no resources", {{"lgc/OBJECT", {1}}}, {}, volbuild::text::kNoResources},
         {"volume name past 15 characters",
          two_volumes,
-         {"--v3", "ABCDEFGHIJK", "--volume-size", "110"},
+         {"--v3", "ABCDEFGHIJK", "--nocompress", "--volume-size", "110"},
          "ABCDEFGHIJKVOL.1: volume file name longer than 15 characters; the game could not "
          "read it.\n"},
         {"volume size 0",
