@@ -144,6 +144,18 @@ TEST(Run, ExistingFilesAreNotReplacedWithoutOverwrite) {
     }
 }
 
+// A folder where a volume would go stops the run before anything is replaced.
+TEST(Run, FolderInTheWayOfAnOutput) {
+    testsupport::WorkDir dir;
+    GameFiles files = {{"lgc/RM.0", {1}}, {"LOGDIR", {7}}, {"VOL.0/keep", {8}}};
+    testsupport::write_game_files(dir.path, files);
+    Outcome outcome = run_volbuild({"--overwrite"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors,
+              "VOL.0: " + std::make_error_code(std::errc::is_a_directory).message() + "\n");
+    EXPECT_EQ(testsupport::read_tree(dir.path), files);
+}
+
 // --overwrite replaces the game's files; volumes that the new game does not use are left as
 // they were, each named.
 TEST(Run, OverwriteReplacesAndNamesOldVolumes) {
