@@ -33,7 +33,7 @@ inline constexpr const char kBadPrefix[] =
 inline constexpr const char kResourceTooLong[] = "%s: longer than 65535 bytes.\n";
 inline constexpr const char kNumberTooHigh[] = "%s: resource number above 255.\n";
 inline constexpr const char kRecordTooLarge[] =
-    "%s: its record of %zu bytes does not fit in a volume of %llu bytes.\n";
+    "%s: its record of %llu bytes does not fit in a volume of %llu bytes.\n";
 inline constexpr const char kNoResources[] =
     "No resources found: nothing in lgc/RM.n, pic/PIC.n, view/VIEW.n or snd/SND.n.\n";
 inline constexpr const char kTooManyVolumes[] =
