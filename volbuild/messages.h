@@ -49,6 +49,10 @@ inline constexpr const char kOutputExists[] =
 inline constexpr const char kReplaceFailed[] = "%s: %s\n";
 inline constexpr const char kNothingReplaced[] =
     "Nothing was written; the game's files are as they were.\n";
+// After a rename into place failed when others had been done.
+inline constexpr const char kPartlyReplaced[] =
+    "Only some of the game's files were replaced; the game is incomplete until volbuild runs "
+    "again.\n";
 // %s: a volume file of a higher number than the run wrote.
 inline constexpr const char kOldVolumeLeft[] =
     "%s: left alone; the new directories do not refer to it.\n";
