@@ -77,7 +77,8 @@ bool build_game(VolbuildRun& run) {
         StoredForm stored = stored_form(settings, resource);
         std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
         if (record_size > settings.volume_size) {
-            std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(), record_size,
+            std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(),
+                         static_cast<unsigned long long>(record_size),
                          static_cast<unsigned long long>(settings.volume_size));
             return false;
         }
