@@ -10,6 +10,7 @@
 
 #include "agidata/resource_kind.h"
 #include "extractor/booter.h"
+#include "extractor/run_io.h"
 
 namespace extractor {
 
@@ -42,6 +43,7 @@ struct ExtractorRun {
     std::vector<std::uint8_t> resource_buffer = std::vector<std::uint8_t>(kResourceBufferSize);
     // Set when an output file could not be created or written: the run then ends with status 1.
     bool output_failed = false;
+    OutputSink output;
 };
 
 // The whole extraction for the given file names (program name excluded). Returns the exit
