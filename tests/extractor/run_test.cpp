@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "extractor/lzw.h"
+#include "extractor/lzw_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -221,7 +221,7 @@ TEST(ExtractorRun, CompressedRecordCutByTheVolumesEndKeepsItsLengthWithZerosAfte
     Bytes data(300);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>("abcab"[i % 5]);
-    Bytes compressed = testsupport::lzw_compress(data);
+    Bytes compressed = extractor::lzw_compress(data);
     ASSERT_LT(compressed.size(), data.size());
     std::size_t kept = compressed.size() / 2;
     Bytes vol = {0x12, 0x34, 0x00, 0x2C, 0x01, static_cast<std::uint8_t>(compressed.size()), 0x00};

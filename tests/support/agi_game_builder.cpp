@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "agidata/directory_entry.h"
+#include "extractor/lzw_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 
 namespace testsupport {
 
@@ -43,7 +43,7 @@ Bytes v3_record(const GameResource& resource) {
     std::size_t stored_length = data.size();
     std::uint8_t volume_byte = static_cast<std::uint8_t>(resource.volume);
     if (resource.storage == RecordStorage::Compressed) {
-        Bytes compressed = lzw_compress(data);
+        Bytes compressed = extractor::lzw_compress(data);
         if (compressed.size() < data.size()) {
             stored = compressed;
             stored_length = compressed.size();
