@@ -27,13 +27,22 @@ std::string quoted(const std::string& text) {
 
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
                  const fs::path& dir, std::optional<unsigned> as_user) {
-    std::string command = "cd " + quoted(dir.string()) + " && timeout 20 ";
+    std::string command = "cd ";
+    command += quoted(dir.string());
+    command += " && timeout 20 ";
     if (as_user) {
-        command += "setpriv --reuid=" + std::to_string(*as_user) +
-                   " --regid=" + std::to_string(*as_user) + " --clear-groups ";
+        const std::string id = std::to_string(*as_user);
+        command += "setpriv --reuid=";
+        command += id;
+        command += " --regid=";
+        command += id;
+        command += " --clear-groups ";
     }
     command += quoted(program);
-    for (const std::string& arg : args) command += " " + quoted(arg);
+    for (const std::string& arg : args) {
+        command += ' ';
+        command += quoted(arg);
+    }
     ToolRun run;
     run.status = testsupport::run_command(command, &run.err);
     return run;
