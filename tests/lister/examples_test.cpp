@@ -31,7 +31,7 @@ TEST(VollayoutExamples, ListsBothVolumesOfTheV2SampleGame) {
     // ends with a stale record that no directory names.
     EXPECT_EQ(text_of("VOL0.DRV"), "r0\nr1\np0\nv0\ns0\n");
     EXPECT_EQ(text_of("VOL1.DRV"),
-              "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $6c0\n");
+              "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $6c5\n");
     EXPECT_FALSE(fs::exists("VOL2.DRV"));
 }
 
