@@ -44,6 +44,7 @@ struct ExtractorRun {
     // Set when an output file could not be created or written: the run then ends with status 1.
     bool output_failed = false;
     OutputSink output;
+    VolumeSource volumes;
 };
 
 // The whole extraction for the given file names (program name excluded). Returns the exit

@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_lzw_expand fuzz_booter_images fuzz_lister_walk
+    targets=(fuzz_lzw_expand fuzz_find_resource fuzz_booter_images fuzz_lister_walk
              fuzz_convert_sound fuzz_gd3_tag)
 fi
 

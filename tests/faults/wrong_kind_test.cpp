@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "tests/faults/tool_run.h"
@@ -20,6 +21,26 @@ fs::path game_folder(const testsupport::WorkDir& work, const std::string& name) 
     fs::create_directory(dir);
     copy_sample_game("v2", dir);
     return dir;
+}
+
+// The messages for every resource that the sample game's directories place in volume 1, when
+// that volume's records cannot be read.
+std::string not_found_in_volume_one(const fs::path& dir) {
+    static const char* const kNames[] = {"lgc/RM.", "pic/PIC.", "view/VIEW.", "snd/SND."};
+    std::string messages;
+    for (std::size_t k = 0; k < kDirectoryFiles.size(); ++k) {
+        Bytes entries = testsupport::read_file(dir / kDirectoryFiles[k]);
+        for (std::size_t n = 0; n + 3 <= entries.size(); n += 3) {
+            if ((entries[n] >> 4) != 1 || entries[n] == 0xFF) continue;
+            unsigned offset = (entries[n] & 0x0Fu) << 16 | entries[n + 1] << 8 | entries[n + 2];
+            char position[16];
+            std::snprintf(position, sizeof position, "%x", offset);
+            std::string name = kNames[k] + std::to_string(n / 3);
+            messages += name + " not found in volume 1 at position " + position + ".\n";
+            messages += name + " not found.\n";
+        }
+    }
+    return messages;
 }
 
 void make_fifo(const fs::path& path) {
@@ -52,11 +73,7 @@ TEST(WrongKind, FolderWhereAFileIsExpected) {
     fs::create_directory(dir / "VOL.1");
     run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err,
-              "lgc/RM.3 not found in volume 1 at position 0.\nlgc/RM.3 not found.\n"
-              "pic/PIC.1 not found in volume 1 at position 5e1.\npic/PIC.1 not found.\n"
-              "view/VIEW.1 not found in volume 1 at position 651.\nview/VIEW.1 not found.\n"
-              "snd/SND.1 not found in volume 1 at position 69c.\nsnd/SND.1 not found.\n");
+    EXPECT_EQ(run.err, not_found_in_volume_one(dir));
     run = run_tool(VOLLAYOUT_PATH, {}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
@@ -114,9 +131,13 @@ TEST(WrongKind, FifoAsInputIsNotWaitedOn) {
     EXPECT_EQ(run.err, "PICDIR: Illegal seek\n");
     EXPECT_FALSE(fs::exists(dir / "out.vgm"));
 
-    // A FIFO as a volume file: the lister passes over it as over any volume it cannot load.
+    // A FIFO as a volume file: its records are not found; the lister passes over it as over
+    // any volume it cannot load.
     dir = game_folder(work, "volume");
     make_fifo(dir / "VOL.1");
+    run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, not_found_in_volume_one(dir));
     run = run_tool(VOLLAYOUT_PATH, {}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
