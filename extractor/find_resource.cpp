@@ -67,6 +67,9 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
         return VolumeRead::NotFound;
     }
 
+    if (run.resource_buffer.size() < kResourceBufferSize) {
+        run.resource_buffer.resize(kResourceBufferSize);
+    }
     std::uint8_t* out = run.resource_buffer.data();
     // A long-form record stored in fewer bytes than its length is compressed: in the picture
     // compression when bit 7 of its volume byte is set, in LZW otherwise. Anything else is

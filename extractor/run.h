@@ -40,7 +40,8 @@ struct ExtractorRun {
     std::array<std::span<const std::uint8_t>, agidata::kResourceKindCount> directories{};
     std::string volume_prefix;
     BooterTables booter;
-    std::vector<std::uint8_t> resource_buffer = std::vector<std::uint8_t>(kResourceBufferSize);
+    // Holds the resource read from a volume file; sized kResourceBufferSize at the first read.
+    std::vector<std::uint8_t> resource_buffer;
     // Set when an output file could not be created or written: the run then ends with status 1.
     bool output_failed = false;
     OutputSink output;

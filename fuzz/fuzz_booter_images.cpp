@@ -1,6 +1,7 @@
 // Runs the booter preparation and every lookup over a disk image whose first bytes are the input
 // (the rest zero): the fixed tables at sectors 2 and 9 and every record they point to come from
 // the input. Outputs are taken in memory.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +11,15 @@
 #include <vector>
 
 #include "extractor/run.h"
+#include "fuzz/quiet_stderr.h"
 
 namespace {
+
+// Directory entries looked up per kind. A directory read from a fuzzed image or combined
+// directory may hold tens of thousands of entries, and each lookup that fails writes its message:
+// those lookups cost far more than the rest of the input, and past the 256 entries a game's
+// directory holds they take the same paths as the first ones.
+constexpr std::size_t kMaxEntriesLookedUp = 256;
 
 // Touches the first and the last byte of an output: under AddressSanitizer that shows the whole
 // span lies within one buffer.
@@ -28,6 +36,7 @@ bool take_output(const std::string&, std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // One image buffer for all inputs, lent to each run: only the bytes the last input set are
     // cleared, instead of allocating and filling 360 KB every time.
+    buffer_stderr();
     static std::vector<std::uint8_t> image(extractor::kDiskImageSize, 0);
     static std::size_t dirty = 0;
     std::fill(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(dirty), std::uint8_t{0});
@@ -42,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (extractor::prepare_booter(run)) {
         for (agidata::ResourceKind kind : agidata::kResourceKinds) {
             std::size_t entries =
-                agidata::entry_count(run.directories[agidata::index_of(kind)].size());
+                std::min(agidata::entry_count(run.directories[agidata::index_of(kind)].size()),
+                         kMaxEntriesLookedUp);
             for (std::size_t n = 0; n < entries; ++n) {
                 if (auto resource = extractor::find_resource(run, kind, n)) {
                     take_output(extractor::output_name(kind, static_cast<unsigned>(n)), *resource);

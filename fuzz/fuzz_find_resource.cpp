@@ -4,6 +4,7 @@
 // volume files (low two bits, plus one). Then come the directories: for AGI v2 four entry counts
 // and the entries, for AGI v3 a 16-bit length and the file's bytes. The rest holds the volume
 // files, each but the last behind a 16-bit length.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,15 @@
 
 #include "agidata/bytes.h"
 #include "extractor/run.h"
+#include "fuzz/quiet_stderr.h"
 
 namespace {
+
+// Directory entries looked up per kind. A directory read from a fuzzed image or combined
+// directory may hold tens of thousands of entries, and each lookup that fails writes its message:
+// those lookups cost far more than the rest of the input, and past the 256 entries a game's
+// directory holds they take the same paths as the first ones.
+constexpr std::size_t kMaxEntriesLookedUp = 256;
 
 constexpr std::size_t kMaxVolumes = 4;
 
@@ -44,6 +52,7 @@ void touch(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
+    buffer_stderr();
     std::span<const std::uint8_t> input(data, size);
     const bool combined = (input[0] & 1) != 0;
     const std::size_t volume_count = (input[1] & 3) + 1;
@@ -82,11 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return std::nullopt;
     };
 
+    // One resource buffer for all inputs, lent to each run, instead of a fresh 64 KB every time.
+    static std::vector<std::uint8_t> resource_buffer(extractor::kResourceBufferSize);
+    run.resource_buffer = std::move(resource_buffer);
     for (agidata::ResourceKind kind : agidata::kResourceKinds) {
-        std::size_t entries = agidata::entry_count(run.directories[agidata::index_of(kind)].size());
+        std::size_t entries =
+            std::min(agidata::entry_count(run.directories[agidata::index_of(kind)].size()),
+                     kMaxEntriesLookedUp);
         for (std::size_t n = 0; n < entries; ++n) {
             if (auto resource = extractor::find_resource(run, kind, n)) touch(*resource);
         }
     }
+    resource_buffer = std::move(run.resource_buffer);
     return 0;
 }

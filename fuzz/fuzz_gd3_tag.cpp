@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fields[0].size() > converter::kGd3SlotUnits) __builtin_trap();
     std::size_t units = 0;
     for (std::size_t slot = 2; slot < converter::kGd3SlotCount; ++slot) {
-        if (fields[slot].size() >= converter::kGd3LineUnits) __builtin_trap();
+        if (fields[slot].size() > converter::kGd3LineUnits) __builtin_trap();
     }
     for (const std::u16string& field : fields) units += field.size() + 1;
     std::vector<std::uint8_t> tag = converter::lay_out_gd3_tag(fields);

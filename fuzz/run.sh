@@ -18,12 +18,16 @@ cd "$(dirname "$0")/.."
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    targets=(fuzz_lzw_expand fuzz_find_resource fuzz_booter_images fuzz_lister_walk
-             fuzz_convert_sound fuzz_gd3_tag)
+    # Every target that fuzz/CMakeLists.txt declares.
+    mapfile -t targets < <(sed -n 's/^add_fuzz_target(\([a-z0-9_]*\))$/\1/p' fuzz/CMakeLists.txt)
 fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz --target "${targets[@]}"
+
+# Freed memory is not handed back to the system every few seconds: on a busy machine that
+# madvise call alone once took longer than the 5-second limit and was reported as a time-out.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_release_to_os_interval_ms=-1"
 
 work=build/fuzz-run
 mkdir -p "$work/artifacts" "$work/logs"
