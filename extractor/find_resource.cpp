@@ -107,12 +107,15 @@ std::optional<std::span<const std::uint8_t>> find_resource(ExtractorRun& run, Re
         agidata::entry_at(run.directories[agidata::index_of(kind)], number);
     if (!entry || agidata::is_absent(*entry)) return std::nullopt;
 
-    std::string name = output_name(kind, static_cast<unsigned>(number));
     if (run.source_kind == SourceKind::BooterV2001 || run.source_kind == SourceKind::BooterV1) {
         std::optional<std::span<const std::uint8_t>> resource = booter_resource(run, *entry);
-        if (!resource) std::fprintf(stderr, text::kNotFound, name.c_str());
+        if (!resource) {
+            std::fprintf(stderr, text::kNotFound,
+                         output_name(kind, static_cast<unsigned>(number)).c_str());
+        }
         return resource;
     }
+    std::string name = output_name(kind, static_cast<unsigned>(number));
     std::span<const std::uint8_t> resource;
     switch (read_volume_record(run, *entry, name, resource)) {
         case VolumeRead::Found:

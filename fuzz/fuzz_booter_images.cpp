@@ -34,14 +34,18 @@ bool take_output(const std::string&, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // One image buffer for all inputs, lent to each run: only the bytes the last input set are
-    // cleared, instead of allocating and filling 360 KB every time.
     buffer_stderr();
+    // One image buffer for all inputs, lent to each run: the input is copied in and only the
+    // bytes the last input set beyond it are cleared, instead of allocating and filling 360 KB
+    // every time.
     static std::vector<std::uint8_t> image(extractor::kDiskImageSize, 0);
     static std::size_t dirty = 0;
-    std::fill(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(dirty), std::uint8_t{0});
     std::size_t used = size < extractor::kDiskImageSize ? size : extractor::kDiskImageSize;
     std::copy(data, data + used, image.begin());
+    if (dirty > used) {
+        std::fill(image.begin() + static_cast<std::ptrdiff_t>(used),
+                  image.begin() + static_cast<std::ptrdiff_t>(dirty), std::uint8_t{0});
+    }
     dirty = used;
 
     extractor::ExtractorRun run;
