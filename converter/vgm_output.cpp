@@ -38,6 +38,8 @@ bool write_and_close(std::FILE* out, std::initializer_list<std::span<const std::
     bool written = true;
     for (std::span<const std::uint8_t> part : parts) {
         if (!written) break;
+        // An empty part (no tag) may have no data pointer, which fwrite must not be given.
+        if (part.empty()) continue;
         written = std::fwrite(part.data(), 1, part.size(), out) == part.size();
     }
     int write_errno = errno;
