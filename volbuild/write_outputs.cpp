@@ -64,6 +64,7 @@ bool write_outputs(VolbuildRun& run) {
         if (!platform::replace_file(name + kTemporarySuffix, name, error)) {
             std::fprintf(stderr, text::kReplaceFailed, name.c_str(), error.message().c_str());
             remove_temporaries(run.outputs, i, run.outputs.size());
+            std::fputs(i > 0 ? text::kPartlyReplaced : text::kNothingReplaced, stderr);
             return false;
         }
     }
