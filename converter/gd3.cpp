@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "converter/messages.h"
+#include "platform/files.h"
 
 namespace converter {
 
@@ -26,7 +27,9 @@ std::vector<std::uint8_t> read_all(std::FILE* stream) {
     return bytes;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -40,7 +43,9 @@ bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed UTF-8 sequence at `at` (Unicode's table of well-formed byte
 // sequences: no overlong forms, no surrogates, nothing above U+10FFFF), or 0 when there is none;
@@ -206,7 +211,7 @@ std::vector<std::uint8_t> lay_out_gd3_tag(const Gd3Fields& fields) {
 }
 
 std::optional<std::string> find_gd3_file() {
-    if (std::FILE* exact = std::fopen(kGd3FileName, "rb")) {
+    if (std::FILE* exact = platform::open_for_reading(kGd3FileName)) {
         std::fclose(exact);
         return std::string(kGd3FileName);
     }
@@ -233,7 +238,7 @@ Gd3Tag build_gd3_tag(const std::optional<std::string>& title) {
     Gd3Fields fields;
     bool gd3_opened = false;
     if (std::optional<std::string> name = find_gd3_file()) {
-        if (std::FILE* stream = std::fopen(name->c_str(), "rb")) {
+        if (std::FILE* stream = platform::open_for_reading(*name)) {
             gd3_opened = true;
             const std::vector<std::uint8_t> bytes = read_all(stream);
             std::fclose(stream);
