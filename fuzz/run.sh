@@ -51,7 +51,7 @@ for target in "${targets[@]}"; do
     "build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
         -close_fd_mask=2 -print_final_stats=1 -artifact_prefix="$work/artifacts/$target-" \
         "$corpus" "fuzz/corpus/$target" "$seeds" >"$log" 2>&1 || status=$?
-    grep -E "^#[0-9]+ +DONE|stat::number_of_executed_units|stat::average_exec_per_sec" "$log" || true
+    grep -E "DONE|stat::number_of_executed_units|stat::average_exec_per_sec" "$log" || true
     if [ $status -ne 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:" "$log"; then
         echo "$target FAILED (status $status); see $log:"
         grep -E -A20 "ERROR:|runtime error:" "$log" | head -40 || true
