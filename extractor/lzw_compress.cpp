@@ -1,9 +1,6 @@
 #include "extractor/lzw_compress.h"
 
-#include <array>
-#include <cstring>
-#include <memory>
-#include <utility>
+#include <cstddef>
 
 #include "extractor/lzw_decoder.h"
 
@@ -27,30 +24,29 @@ constexpr int kHashBits = 14;
 constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
 constexpr int kCodeBits = 11;
 
-// Codes go into `bytes`, whole 32-bit groups at once. The buffer is sized for the usual
-// stream and grows when a stream needs more; it is left uninitialised, since only the bytes
-// written are copied out at the end.
+// Codes go into `bytes`, whole 32-bit groups at once. The buffer is the workspace's, kept
+// between calls; it grows when a stream needs more, and only the bytes written count.
 struct BitWriter {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t capacity = 0;
-    std::size_t size = 0;       // bytes of `bytes` written
-    std::uint64_t pending = 0;  // bits not yet in `bytes`, the next one at bit 0
+    std::vector<std::uint8_t>* buffer = nullptr;
+    std::uint8_t* bytes = nullptr;  // buffer's bytes
+    std::size_t capacity = 0;       // buffer's size
+    std::size_t size = 0;           // bytes of `bytes` written
+    std::uint64_t pending = 0;      // bits not yet in `bytes`, the next one at bit 0
     int pending_count = 0;
 };
 
 void reserve_bytes(BitWriter& writer, std::size_t capacity) {
-    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-    if (writer.size > 0) std::memcpy(bigger.get(), writer.bytes.get(), writer.size);
-    writer.bytes = std::move(bigger);
-    writer.capacity = capacity;
+    if (writer.buffer->size() < capacity) writer.buffer->resize(capacity);
+    writer.bytes = writer.buffer->data();
+    writer.capacity = writer.buffer->size();
 }
 
 inline void put_code(BitWriter& writer, int code, int width) {
     writer.pending |= static_cast<std::uint64_t>(code) << writer.pending_count;
     writer.pending_count += width;
     if (writer.pending_count >= 32) {
-        if (writer.capacity - writer.size < 4) reserve_bytes(writer, writer.capacity * 2 + 8);
-        std::uint8_t* out = writer.bytes.get() + writer.size;
+        if (writer.capacity - writer.size < 4) reserve_bytes(writer, writer.size * 2 + 8);
+        std::uint8_t* out = writer.bytes + writer.size;
         for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(writer.pending >> (8 * i));
         writer.size += 4;
         writer.pending >>= 32;
@@ -59,14 +55,14 @@ inline void put_code(BitWriter& writer, int code, int width) {
 }
 
 // Writes out the bits still pending, the last byte padded with zero bits, and gives the stream.
-std::vector<std::uint8_t> finish_bytes(BitWriter& writer) {
-    if (writer.capacity - writer.size < 8) reserve_bytes(writer, writer.size + 8);
+std::span<const std::uint8_t> finish_bytes(BitWriter& writer) {
+    reserve_bytes(writer, writer.size + 8);
     while (writer.pending_count > 0) {
         writer.bytes[writer.size++] = static_cast<std::uint8_t>(writer.pending);
         writer.pending >>= 8;
         writer.pending_count -= 8;
     }
-    return std::vector<std::uint8_t>(writer.bytes.get(), writer.bytes.get() + writer.size);
+    return std::span<const std::uint8_t>(writer.bytes, writer.size);
 }
 
 // The strings of the current dictionary, keyed by (code of the string, next byte). Strings of
@@ -74,12 +70,13 @@ std::vector<std::uint8_t> finish_bytes(BitWriter& writer) {
 // `slots`, open addressing with four times as many slots as a dictionary has entries: a slot
 // holds the key above the longer string's code, or 0 when empty (no key-code pair packs to 0,
 // since codes of entries are at least 258).
+// The tables are those of a workspace, all zero when a call starts.
 struct Dictionary {
-    std::array<std::uint16_t, 256 * 256> pair_codes{};
-    std::array<std::uint32_t, kHashSlots> slots{};
+    std::uint16_t* pair_codes;  // 256 * 256
+    std::uint32_t* slots;       // kHashSlots
     // Where each entry made since the last reset is held, so that a reset empties only those: a
     // place in `pair_codes` marked with kPairPlace, or a slot.
-    std::array<std::uint32_t, kLzwTableSize> entry_places{};
+    std::uint32_t* entry_places;  // kLzwTableSize
 };
 
 constexpr std::uint32_t kPairPlace = 1u << 31;
@@ -120,7 +117,8 @@ inline void add_longer(Dictionary& d, int string, std::uint8_t byte, int code) {
     place = static_cast<std::uint32_t>(slot);
 }
 
-// Empties the dictionary of the entries below `next_code`.
+// Empties the dictionary of the entries below `next_code`. The last code written may have made
+// no entry; its place, left from before, then names a place that is empty or emptied here too.
 void clear_entries(Dictionary& d, int next_code) {
     for (int code = kLzwFirstEntryAfterReset; code < next_code && code < kLzwTableSize; ++code) {
         std::uint32_t place = d.entry_places[static_cast<std::size_t>(code)];
@@ -225,8 +223,18 @@ inline Match longest_match(const Dictionary& d, std::span<const std::uint8_t> da
 
 }  // namespace
 
-std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
-    Encoder e;
+std::span<const std::uint8_t> lzw_compress(std::span<const std::uint8_t> data,
+                                           LzwWorkspace& workspace) {
+    if (workspace.pair_codes.empty()) {
+        workspace.pair_codes.assign(256 * 256, 0);
+        workspace.slots.assign(kHashSlots, 0);
+        workspace.entry_places.assign(kLzwTableSize, 0);
+    }
+    Encoder e{BitWriter{&workspace.bytes},
+              {workspace.pair_codes.data(), workspace.slots.data(), workspace.entry_places.data()},
+              RatioWatch{},
+              kLzwFirstEntry,
+              kLzwFirstWidth};
     // Enough for text-like data; the buffer grows for data that compresses less.
     reserve_bytes(e.writer, data.size() * 5 / 8 + 16);
     // The decoder takes this first code as its previous code and writes nothing for it.
@@ -273,7 +281,14 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
         if (!is_full(e)) add_longer(e.dictionary, written, data[pos], e.next_code);
     }
     put_code(e.writer, kLzwEndCode, e.width);
+    clear_entries(e.dictionary, e.next_code);
     return finish_bytes(e.writer);
+}
+
+std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
+    LzwWorkspace workspace;
+    std::span<const std::uint8_t> stream = lzw_compress(data, workspace);
+    return std::vector<std::uint8_t>(stream.begin(), stream.end());
 }
 
 }  // namespace extractor

@@ -13,4 +13,19 @@ namespace extractor {
 // entries, would make entry number 18,041, however long the data.
 std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data);
 
+// The encoder's tables and output buffer, kept from one call to the next so that compressing
+// many resources sets them up once and touches no fresh memory. Every call leaves the tables
+// empty again.
+struct LzwWorkspace {
+    std::vector<std::uint16_t> pair_codes;
+    std::vector<std::uint32_t> slots;
+    std::vector<std::uint32_t> entry_places;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The same stream as lzw_compress, made in `workspace`; it stays valid until the next call with
+// the same workspace.
+std::span<const std::uint8_t> lzw_compress(std::span<const std::uint8_t> data,
+                                           LzwWorkspace& workspace);
+
 }  // namespace extractor

@@ -73,6 +73,7 @@ std::string volume_name(const Settings& settings, unsigned number) {
 bool build_game(VolbuildRun& run) {
     const Settings& settings = run.settings;
     Directories directories;
+    StoreBuffers buffers;
     // A volume holds at most the volume size, or a last record that starts at 0xFFFFF: room
     // for that from the start spares copying a growing volume over and over.
     std::size_t volume_room = static_cast<std::size_t>(std::min<std::uint64_t>(
@@ -81,7 +82,7 @@ bool build_game(VolbuildRun& run) {
     std::vector<std::vector<std::uint8_t>> volumes(1);
     volumes.back().reserve(volume_room);
     for (const Resource& resource : run.resources) {
-        StoredForm stored = stored_form(settings, resource);
+        StoredForm stored = stored_form(settings, resource, buffers);
         std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
         if (record_size > settings.volume_size) {
             std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(),

@@ -71,8 +71,8 @@ void settle_files(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-std::size_t stored_length(const Bytes& data) {
-    return std::min(extractor::lzw_compress(data).size(), data.size());
+std::size_t stored_length(const Bytes& data, extractor::LzwWorkspace& workspace) {
+    return std::min(extractor::lzw_compress(data, workspace).size(), data.size());
 }
 
 void BM_LzwCompressExtractedTree(benchmark::State& state) {
@@ -81,10 +81,12 @@ void BM_LzwCompressExtractedTree(benchmark::State& state) {
         state.SkipWithError("the extracted tree could not be made");
         return;
     }
+    // One workspace for every resource, as volbuild keeps one.
+    extractor::LzwWorkspace workspace;
     std::size_t stored = 0;
     for (auto _ : state) {
         stored = 0;
-        for (const auto& [name, bytes] : tree.files) stored += stored_length(bytes);
+        for (const auto& [name, bytes] : tree.files) stored += stored_length(bytes, workspace);
     }
     for (const auto& [name, bytes] : tree.files) {
         Bytes compressed = extractor::lzw_compress(bytes);

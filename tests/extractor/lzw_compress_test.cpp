@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -146,7 +147,10 @@ Bytes structured_bytes(std::size_t size, std::uint64_t seed) {
     return bytes;
 }
 
+// Also through one workspace for all inputs, which must give the same streams as a fresh one:
+// every call leaves its tables as empty as it found them, whatever its resets.
 TEST(LzwCompress, RoundTripsInputsOfManyKindsAndSizes) {
+    extractor::LzwWorkspace workspace;
     std::vector<std::size_t> sizes = {0,   1,   2,    3,    255,   256,  257,
                                       511, 512, 1024, 2047, 65534, 65535};
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
@@ -159,6 +163,9 @@ TEST(LzwCompress, RoundTripsInputsOfManyKindsAndSizes) {
               structured_bytes(size, seed)}) {
             Bytes compressed = extractor::lzw_compress(data);
             ASSERT_EQ(expand(compressed, 65535), data) << "size " << size << " seed " << seed;
+            std::span<const std::uint8_t> reused = extractor::lzw_compress(data, workspace);
+            ASSERT_EQ(Bytes(reused.begin(), reused.end()), compressed)
+                << "size " << size << " seed " << seed;
         }
         ++seed;
     }
