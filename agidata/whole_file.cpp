@@ -64,6 +64,23 @@ LoadedFile load_whole_file(const std::string& path) {
     return result;
 }
 
+std::optional<std::size_t> load_file_start(const std::string& path, std::span<std::uint8_t> buffer,
+                                           int& error) {
+    errno = 0;
+    std::unique_ptr<std::FILE, FileCloser> file(platform::open_for_reading(path));
+    if (!file) {
+        error = error_or(ENOENT);
+        return std::nullopt;
+    }
+    errno = 0;
+    std::size_t got = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (std::ferror(file.get())) {
+        error = error_or(EIO);
+        return std::nullopt;
+    }
+    return got;
+}
+
 void report_error(const std::string& name, int error) {
     errno = error;
     std::perror(name.c_str());

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,13 @@ struct LoadedFile {
 // Opens `path` for binary reading, takes its length from a seek to its end and reads it whole
 // in one call.
 LoadedFile load_whole_file(const std::string& path);
+
+// Reads `path` from its start into `buffer`, at most buffer.size() bytes: for reading many files
+// into one buffer when no more than a known length is wanted (a longer file fills the buffer
+// whole). Gives the count read, or nothing with `error` set to errno when the file cannot be
+// opened or read (a folder fails with EISDIR on POSIX).
+std::optional<std::size_t> load_file_start(const std::string& path, std::span<std::uint8_t> buffer,
+                                           int& error);
 
 // Writes "<name>: <system text for error>\n" to standard error, as perror does for `error`.
 void report_error(const std::string& name, int error);

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "agidata/directory_entry.h"
 #include "agidata/record_header.h"
+#include "agidata/whole_file.h"
 #include "volbuild/messages.h"
 #include "volbuild/run.h"
 #include "volbuild/stored_form.h"
@@ -39,14 +42,14 @@ void set_entry(Directories& directories, const Resource& resource,
     }
 }
 
-// Appends the record of `resource`, stored as `stored`, to `volume`: its header, then its
-// stored bytes.
-void append_record(const Settings& settings, const Resource& resource, const StoredForm& stored,
+// Appends the record of a resource of `length` bytes, stored as `stored`, to `volume`: its
+// header, then its stored bytes.
+void append_record(const Settings& settings, std::size_t length, const StoredForm& stored,
                    unsigned volume_number, std::vector<std::uint8_t>& volume) {
     agidata::RecordHeader header;
     header.volume_byte =
         static_cast<std::uint8_t>(volume_number | (stored.picture_compressed ? 0x80 : 0));
-    header.length = static_cast<std::uint16_t>(resource.bytes.size());
+    header.length = static_cast<std::uint16_t>(length);
     header.stored_length = static_cast<std::uint16_t>(stored.bytes.size());
     agidata::append_record_header(volume, header, header_form(settings));
     volume.insert(volume.end(), stored.bytes.begin(), stored.bytes.end());
@@ -74,6 +77,11 @@ bool build_game(VolbuildRun& run) {
     const Settings& settings = run.settings;
     Directories directories;
     StoreBuffers buffers;
+    // Each resource is read into this in turn; one byte more than a resource may hold shows a
+    // file that grew too long since it was found.
+    std::vector<std::uint8_t> loaded(kLargestResource + 1);
+    // After a file that cannot be read, the rest are only read, to name every such file.
+    bool all_read = true;
     // A volume holds at most the volume size, or a last record that starts at 0xFFFFF: room
     // for that from the start spares copying a growing volume over and over.
     std::size_t volume_room = static_cast<std::size_t>(std::min<std::uint64_t>(
@@ -82,7 +90,21 @@ bool build_game(VolbuildRun& run) {
     std::vector<std::vector<std::uint8_t>> volumes(1);
     volumes.back().reserve(volume_room);
     for (const Resource& resource : run.resources) {
-        StoredForm stored = stored_form(settings, resource, buffers);
+        int error = 0;
+        std::optional<std::size_t> length = agidata::load_file_start(resource.path, loaded, error);
+        if (!length) {
+            agidata::report_error(resource.path, error);
+            all_read = false;
+            continue;
+        }
+        if (*length > kLargestResource) {
+            std::fprintf(stderr, text::kResourceTooLong, resource.path.c_str());
+            all_read = false;
+            continue;
+        }
+        if (!all_read) continue;
+        std::span<const std::uint8_t> bytes(loaded.data(), *length);
+        StoredForm stored = stored_form(settings, resource.kind, bytes, buffers);
         std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
         if (record_size > settings.volume_size) {
             std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(),
@@ -106,8 +128,9 @@ bool build_game(VolbuildRun& run) {
         unsigned volume = static_cast<unsigned>(volumes.size() - 1);
         set_entry(directories, resource,
                   agidata::make_entry(volume, static_cast<std::uint32_t>(offset)));
-        append_record(settings, resource, stored, volume, volumes.back());
+        append_record(settings, bytes.size(), stored, volume, volumes.back());
     }
+    if (!all_read) return false;
 
     run.volume_count = static_cast<unsigned>(volumes.size());
     std::string longest_volume = volume_name(settings, run.volume_count - 1);

@@ -1,12 +1,10 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "agidata/path_case.h"
-#include "agidata/whole_file.h"
 #include "volbuild/messages.h"
 #include "volbuild/run.h"
 
@@ -49,27 +47,15 @@ std::optional<unsigned> resource_number(const std::string& name, const std::stri
     return number;
 }
 
-// Loads one resource file into `resource`. Returns false after reporting when it is too long or
-// cannot be read; a longer file is not loaded at all.
-bool load_resource(const std::string& path, Resource& resource) {
+// False after reporting when the file at `path` is known to be too long. It is read only when
+// the game is built, which reports what cannot be read then.
+bool short_enough(const std::string& path) {
     std::error_code error;
     std::uintmax_t size = fs::file_size(path, error);
     if (!error && size > kLargestResource) {
         std::fprintf(stderr, text::kResourceTooLong, path.c_str());
         return false;
     }
-    agidata::LoadedFile loaded = agidata::load_whole_file(path);
-    if (loaded.status == agidata::LoadStatus::NoMemory) loaded.error = ENOMEM;
-    if (loaded.status != agidata::LoadStatus::Ok) {
-        agidata::report_error(path, loaded.error);
-        return false;
-    }
-    if (loaded.bytes.size() > kLargestResource) {
-        std::fprintf(stderr, text::kResourceTooLong, path.c_str());
-        return false;
-    }
-    resource.path = path;
-    resource.bytes = std::move(loaded.bytes);
     return true;
 }
 
@@ -101,14 +87,11 @@ bool find_kind(VolbuildRun& run, ResourceKind kind) {
         }
         if (taken[*number]) continue;
         taken[*number] = true;
-        Resource resource;
-        resource.kind = kind;
-        resource.number = *number;
-        if (!load_resource(path, resource)) {
+        if (!short_enough(path)) {
             ok = false;
             continue;
         }
-        found.push_back(std::move(resource));
+        found.push_back(Resource{kind, *number, path});
     }
     std::sort(found.begin(), found.end(),
               [](const Resource& a, const Resource& b) { return a.number < b.number; });

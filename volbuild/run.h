@@ -26,12 +26,12 @@ struct Settings {
     std::uint64_t volume_size = kDefaultVolumeSize;
 };
 
-// One input file: lgc/RM.n, pic/PIC.n, view/VIEW.n or snd/SND.n.
+// One input file: lgc/RM.n, pic/PIC.n, view/VIEW.n or snd/SND.n. Its bytes are read while the
+// game is built, one file at a time into one buffer.
 struct Resource {
     agidata::ResourceKind kind = agidata::ResourceKind::Logic;
     unsigned number = 0;
-    std::string path;  // as found, for messages
-    std::vector<std::uint8_t> bytes;
+    std::string path;  // as found, for reading and messages
 };
 
 // A file the run writes, by the name it gets once in place.
@@ -57,13 +57,13 @@ int run_volbuild(const std::vector<std::string>& args);
 // must end (exit status 1).
 bool parse_options(const std::vector<std::string>& args, Settings& settings);
 
-// Finds and loads the resource files below the current directory into `run.resources`, in
-// storage order. Returns false after reporting every file in error.
+// Finds the resource files below the current directory and puts them in `run.resources`, in
+// storage order. Returns false after reporting every file whose name or length is in error.
 bool find_resources(VolbuildRun& run);
 
-// Lays the resources out into directory and volume files (`run.outputs`, directories first,
-// names relative to the current directory as written). Returns false after reporting when the
-// game cannot be built.
+// Reads the resources and lays them out into directory and volume files (`run.outputs`,
+// directories first, names relative to the current directory as written). Returns false after
+// reporting when the game cannot be built; every file that cannot be read is named.
 bool build_game(VolbuildRun& run);
 
 // The name of volume file `number`: VOL.n, or PREFIXVOL.n for AGI v3.

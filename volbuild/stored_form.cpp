@@ -7,12 +7,12 @@
 
 namespace volbuild {
 
-StoredForm stored_form(const Settings& settings, const Resource& resource, StoreBuffers& buffers) {
-    std::span<const std::uint8_t> bytes = resource.bytes;
+StoredForm stored_form(const Settings& settings, agidata::ResourceKind kind,
+                       std::span<const std::uint8_t> bytes, StoreBuffers& buffers) {
     if (!settings.v3 || !settings.compress) return StoredForm{false, bytes};
     // The extractor expands a record only when it stores fewer bytes than its length: a form
     // that is not smaller is never used.
-    if (resource.kind == agidata::ResourceKind::Picture) {
+    if (kind == agidata::ResourceKind::Picture) {
         std::optional<std::vector<std::uint8_t>> picture = extractor::picture_compress(bytes);
         if (picture && picture->size() < bytes.size()) {
             buffers.picture = std::move(*picture);

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "agidata/resource_kind.h"
 #include "extractor/lzw_compress.h"
 #include "volbuild/run.h"
 
@@ -19,13 +20,14 @@ struct StoreBuffers {
 struct StoredForm {
     // Bit 7 of the volume byte: the bytes are a picture in the picture compression of AGI v3.
     bool picture_compressed = false;
-    // The resource's own bytes or a form made in the buffers, valid until their next use.
+    // The resource's bytes themselves or a form made in the buffers, valid until their next use.
     std::span<const std::uint8_t> bytes;
 };
 
-// How `resource` is stored. AGI v2 games and --nocompress store every resource as it is. AGI v3
-// stores a picture in the picture compression when that makes it smaller, and every other
-// resource LZW-compressed when that makes it smaller, else as it is.
-StoredForm stored_form(const Settings& settings, const Resource& resource, StoreBuffers& buffers);
+// How a resource of `kind` holding `bytes` is stored. AGI v2 games and --nocompress store every
+// resource as it is. AGI v3 stores a picture in the picture compression when that makes it smaller,
+// and every other resource LZW-compressed when that makes it smaller, else as it is.
+StoredForm stored_form(const Settings& settings, agidata::ResourceKind kind,
+                       std::span<const std::uint8_t> bytes, StoreBuffers& buffers);
 
 }  // namespace volbuild
