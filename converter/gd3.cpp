@@ -26,7 +26,9 @@ std::vector<std::uint8_t> read_all(std::FILE* stream) {
     return bytes;
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -40,7 +42,9 @@ bool equals_ignoring_ascii_case(const std::string& a, const std::string& b) {
     return true;
 }
 
-bool is_continuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
+bool is_continuation(std::uint8_t byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 // The length of the well-formed UTF-8 sequence at `at` (Unicode's table of well-formed byte
 // sequences: no overlong forms, no surrogates, nothing above U+10FFFF), or 0 when there is none;
@@ -180,6 +184,19 @@ std::u16string title_units(const std::string& title) {
     return units;
 }
 
+std::u16string limit_title_units(const std::u16string& units) {
+    if (units.size() <= kGd3SlotUnits) {
+        return units;
+    }
+    std::size_t length = kGd3SlotUnits;
+    const auto is_high = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto is_low = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    if (is_high(units[length - 1]) && is_low(units[length])) {
+        --length;
+    }
+    return units.substr(0, length);
+}
+
 std::vector<std::uint8_t> lay_out_gd3_tag(const Gd3Fields& fields) {
     std::size_t length = 12;
     for (const std::u16string& field : fields) {
@@ -228,7 +245,7 @@ std::optional<std::string> find_gd3_file() {
     return found;
 }
 
-Gd3Tag build_gd3_tag(const std::optional<std::string>& title) {
+Gd3Tag build_gd3_tag(const std::optional<std::u16string>& title) {
     Gd3Tag tag;
     Gd3Fields fields;
     bool gd3_opened = false;
@@ -242,7 +259,7 @@ Gd3Tag build_gd3_tag(const std::optional<std::string>& title) {
     }
     if (gd3_opened && title) {
         tag.tag_present = true;
-        fields[0] = title_units(*title);
+        fields[0] = *title;
         tag.bytes = lay_out_gd3_tag(fields);
     } else if (title) {
         std::fputs(kGd3NotFound, stderr);

@@ -18,7 +18,19 @@ Bytes read_file(const std::filesystem::path& path);
 std::map<std::string, Bytes> read_tree(const std::filesystem::path& root);
 
 // Runs `command` through the shell; returns its exit status, with standard error captured into
-// `errors` when given (standard output is left alone).
+// `errors` when given (standard output is then discarded).
 int run_command(const std::string& command, std::string* errors = nullptr);
+
+// What a program run by run_program did: its exit status (-1 when it could not be started or did
+// not end by itself) and what it wrote to its standard output and error.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+    std::string errors;
+};
+
+// Runs `program` with `arguments` (UTF-8, each one argument, no shell between) in the current
+// folder and waits for it. Works alike on every system the tools build for.
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments);
 
 }  // namespace testsupport
