@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "agidata/bytes.h"
 
@@ -29,9 +30,12 @@ struct RecordHeader {
     std::uint16_t stored_length = 0;  // the 7-byte form only; equals `length` in the 5-byte form
 };
 
-// True when bit 7 of the volume byte says the record is stored without compression.
-constexpr bool stored_plain(const RecordHeader& header) {
-    return (header.volume_byte & 0x80) != 0;
+// Bit 7 of the volume byte in the 7-byte form: the record holds a picture in the picture
+// compression of AGI v3 rather than in LZW.
+inline constexpr std::uint8_t kPictureCompressionFlag = 0x80;
+
+constexpr bool picture_compressed(const RecordHeader& header) {
+    return (header.volume_byte & kPictureCompressionFlag) != 0;
 }
 
 constexpr bool has_signature(std::span<const std::uint8_t> bytes) {
@@ -48,6 +52,21 @@ constexpr std::optional<RecordHeader> parse_record_header(std::span<const std::u
     header.length = u16le(bytes.data() + 3);
     header.stored_length = form == HeaderForm::Long ? u16le(bytes.data() + 5) : header.length;
     return header;
+}
+
+// Appends the header in `form` to `out`: the signature, the volume byte, the length and, in the
+// 7-byte form, the stored length, each 16-bit field least significant byte first.
+inline void append_record_header(std::vector<std::uint8_t>& out, const RecordHeader& header,
+                                 HeaderForm form) {
+    out.push_back(kSignature0);
+    out.push_back(kSignature1);
+    out.push_back(header.volume_byte);
+    out.push_back(static_cast<std::uint8_t>(header.length));
+    out.push_back(static_cast<std::uint8_t>(header.length >> 8));
+    if (form == HeaderForm::Long) {
+        out.push_back(static_cast<std::uint8_t>(header.stored_length));
+        out.push_back(static_cast<std::uint8_t>(header.stored_length >> 8));
+    }
 }
 
 }  // namespace agidata

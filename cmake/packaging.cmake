@@ -1,8 +1,8 @@
-# Installation and packages. `cmake --install` puts the programs into bin/ and, on Linux and
+# Installation and packages. `cmake --install` puts the four programs into bin/ and, on Linux and
 # macOS, their manual pages into share/man/man1/; `cpack` makes the binary package (a ZIP of the
 # programs, the README and the licence for Windows, a TGZ of the installed tree elsewhere) and
 # a source TGZ.
-set(agitools_programs Gravick vollayout Tollisend)
+set(agitools_programs Gravick vollayout Tollisend volbuild)
 install(TARGETS ${agitools_programs} RUNTIME DESTINATION bin)
 if(WIN32)
     install(FILES README.md LICENSE DESTINATION .)

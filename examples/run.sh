@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the three tools and runs them on the sample games of this folder. Everything they write
+# Builds the four tools and runs them on the sample games of this folder. Everything they write
 # goes to build/examples-run/, and the files written are printed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend >/dev/null
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild >/dev/null
 
 bin="$root/build/default"
 out="$root/build/examples-run"
@@ -43,3 +43,9 @@ done
 echo "== Tollisend v2/snd/SND.0 SND.0.vgm (in build/examples-run)"
 (cd "$out" && "$bin/converter/Tollisend" v2/snd/SND.0 SND.0.vgm)
 echo "SND.0.vgm	$(stat -c %s "$out/SND.0.vgm") bytes"
+
+echo "== volbuild --v3 SQ (in build/examples-run/rebuilt, from the tree extracted from v2)"
+mkdir -p "$out/rebuilt"
+cp -R "$out/v2/lgc" "$out/v2/pic" "$out/v2/view" "$out/v2/snd" "$out/rebuilt/"
+(cd "$out/rebuilt" && "$bin/volbuild/volbuild" --v3 SQ)
+(cd "$out/rebuilt" && find . -maxdepth 1 -type f -printf '%f\t%s bytes\n' | sort)

@@ -9,6 +9,7 @@
 #include "agidata/record_header.h"
 #include "extractor/lzw.h"
 #include "extractor/messages.h"
+#include "extractor/picture_expand.h"
 #include "extractor/run.h"
 
 namespace extractor {
@@ -75,14 +76,20 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
     }
 
     std::uint8_t* out = run.resource_buffer.data();
-    bool compressed = form == agidata::HeaderForm::Long && header->stored_length < header->length &&
-                      !agidata::stored_plain(*header);
+    // A long-form record stored in fewer bytes than its length is compressed: in the picture
+    // compression when bit 7 of its volume byte is set, in LZW otherwise. Anything else is
+    // copied as it stands, the header's length in bytes.
+    bool compressed = form == agidata::HeaderForm::Long && header->stored_length < header->length;
     if (compressed) {
         std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
                                                    std::uint8_t[header->stored_length]);
         if (!stored) return VolumeRead::NotFound;
         std::size_t got = std::fread(stored.get(), 1, header->stored_length, file.get());
-        std::size_t written = lzw_expand({stored.get(), got}, {out, kExpansionLimit});
+        std::span<const std::uint8_t> stored_bytes(stored.get(), got);
+        std::size_t written = agidata::picture_compressed(*header)
+                                  ? picture_expand(stored_bytes, {out, header->length})
+                                  : lzw_expand(stored_bytes, {out, kExpansionLimit});
+        // The bytes that the expansion did not yield are zero, as for a record cut short.
         std::fill(out + std::min<std::size_t>(written, header->length), out + header->length,
                   std::uint8_t{0});
     } else {

@@ -9,8 +9,8 @@
 
 #include "bench/extractor/process.h"
 #include "extractor/lzw.h"
+#include "extractor/lzw_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/work_dir.h"
 
@@ -34,7 +34,7 @@ Bytes text_like_records(std::size_t count) {
 }
 
 void expand_record(benchmark::State& state, const Bytes& data) {
-    Bytes compressed = testsupport::lzw_compress(data);
+    Bytes compressed = extractor::lzw_compress(data);
     Bytes output(kRecordSize);
     for (auto _ : state) {
         std::size_t written = extractor::lzw_expand(compressed, output);

@@ -49,7 +49,7 @@ TEST(RecordHeader, BothFormsAndTheirRefusals) {
     ASSERT_TRUE(header);
     EXPECT_EQ(header->length, 300);
     EXPECT_EQ(header->stored_length, 120);
-    EXPECT_TRUE(agidata::stored_plain(*header));
+    EXPECT_TRUE(agidata::picture_compressed(*header));
 
     const std::uint8_t wrong_signature[] = {0x12, 0x35, 0x01, 0x00, 0x01};
     EXPECT_FALSE(agidata::parse_record_header(wrong_signature, agidata::HeaderForm::Short));

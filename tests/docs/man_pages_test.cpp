@@ -10,6 +10,7 @@
 #include "converter/messages.h"
 #include "extractor/messages.h"
 #include "tests/support/files.h"
+#include "volbuild/messages.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
     const ToolPage pages[] = {
         {"Gravick", extractor::text::kUsage, "Gravick.1", 2},
         {"Tollisend", converter::kUsageText, "Tollisend.1", 15},
+        {"volbuild", volbuild::text::kUsage, "volbuild.1", 6},
     };
     for (const ToolPage& tool : pages) {
         const std::string text = page_text(tool.page);
@@ -83,7 +85,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
 }
 
 TEST(ManPages, EveryToolHasAPageWithItsName) {
-    for (const char* program : {"Gravick", "vollayout", "Tollisend"}) {
+    for (const char* program : {"Gravick", "vollayout", "Tollisend", "volbuild"}) {
         const std::string text = page_text(std::string(program) + ".1");
         EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " -"), std::string::npos)
             << program;

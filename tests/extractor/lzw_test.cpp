@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "extractor/lzw_compress.h"
 #include "extractor/lzw_decoder.h"
 #include "extractor/messages.h"
-#include "tests/support/lzw_encoder.h"
+#include "tests/support/code_packing.h"
 #include "tests/support/sample_data.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
         {"run of zeros 70000", testsupport::byte_run(70000, 0x00)},
     };
     for (const RoundTripCase& c : cases) {
-        Bytes compressed = testsupport::lzw_compress(c.data);
+        Bytes compressed = extractor::lzw_compress(c.data);
         for (auto strategy :
              {extractor::LzwStrategy::CopyWhenWellFormed, extractor::LzwStrategy::WalkAlways}) {
             Expanded result = expand(compressed, 65535, strategy);
@@ -202,7 +203,7 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
 }
 
 TEST(LzwExpand, EncoderStartsWithAResetAndResetsWhenTheDictionaryIsFull) {
-    Bytes compressed = testsupport::lzw_compress(testsupport::random_bytes(10000, 5));
+    Bytes compressed = extractor::lzw_compress(testsupport::random_bytes(10000, 5));
     ASSERT_GE(compressed.size(), 2u);
     EXPECT_EQ(compressed[0] | (compressed[1] & 1) << 8, 256);
     // Random bytes make one entry per code: 10000 bytes need several dictionaries, which a
@@ -213,7 +214,7 @@ TEST(LzwExpand, EncoderStartsWithAResetAndResetsWhenTheDictionaryIsFull) {
 
 TEST(LzwExpand, LimitCutsARoundTripAnywhere) {
     Bytes data = testsupport::text_like_bytes(4000, 6);
-    Bytes compressed = testsupport::lzw_compress(data);
+    Bytes compressed = extractor::lzw_compress(data);
     for (std::size_t limit : {1u, 2u, 3u, 17u, 1000u, 3999u}) {
         Expanded result = expand(compressed, limit);
         EXPECT_EQ(result.bytes,
@@ -238,7 +239,7 @@ TEST(LzwExpand, GarbageAndTruncatedStreamsStayInBoundsAndAgreeWithChainWalks) {
         }
         inputs.push_back(packed(codes));
     }
-    Bytes good = testsupport::lzw_compress(testsupport::text_like_bytes(20000, 7));
+    Bytes good = extractor::lzw_compress(testsupport::text_like_bytes(20000, 7));
     for (std::size_t cut : {0u, 1u, 2u, 3u, 100u, 1001u, 5000u}) {
         inputs.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     }

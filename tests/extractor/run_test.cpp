@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "extractor/lzw.h"
+#include "extractor/lzw_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -185,10 +185,9 @@ TEST(ExtractorRun, CombinedDirectoryReadsSevenByteHeadersFromPrefixedVolumes) {
     // Length and stored length both 300: copied.
     Bytes vol = {0x12, 0x34, 0x00, 0x2C, 0x01, 0x2C, 0x01};
     vol.insert(vol.end(), plain.begin(), plain.end());
-    // Bit 7 set, length 300, stored 120: 300 bytes read after the header without expansion,
-    // the stored bytes and those that follow them.
+    // Bit 7 set, length 300, stored length 400: not expanded, the length's 300 bytes copied.
     std::uint32_t bit7_at = static_cast<std::uint32_t>(vol.size());
-    vol.insert(vol.end(), {0x12, 0x34, 0x82, 0x2C, 0x01, 0x78, 0x00});
+    vol.insert(vol.end(), {0x12, 0x34, 0x82, 0x2C, 0x01, 0x90, 0x01});
     vol.insert(vol.end(), plain.begin(), plain.end());
     // A record cut short by the volume's end: the missing bytes are zero.
     std::uint32_t cut_at = static_cast<std::uint32_t>(vol.size());
@@ -221,7 +220,7 @@ TEST(ExtractorRun, CompressedRecordCutByTheVolumesEndKeepsItsLengthWithZerosAfte
     Bytes data(300);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>("abcab"[i % 5]);
-    Bytes compressed = testsupport::lzw_compress(data);
+    Bytes compressed = extractor::lzw_compress(data);
     ASSERT_LT(compressed.size(), data.size());
     std::size_t kept = compressed.size() / 2;
     Bytes vol = {0x12, 0x34, 0x00, 0x2C, 0x01, static_cast<std::uint8_t>(compressed.size()), 0x00};

@@ -277,7 +277,9 @@ TEST_P(ListerRunTest, WritesExpectedListingsMessagesAndStatus) {
 
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(errors, c.errors);
-    EXPECT_EQ(listings_in_folder(), c.listings);
+    std::map<std::string, std::string> listings;
+    for (const auto& [name, lines] : c.listings) listings[name] = listing_text(lines);
+    EXPECT_EQ(listings_in_folder(), listings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, ListerRunTest, testing::ValuesIn(cases()),

@@ -3,10 +3,13 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "agidata/directory_entry.h"
+#include "agidata/record_header.h"
+#include "extractor/lzw_compress.h"
+#include "extractor/picture_compress.h"
 #include "tests/support/files.h"
-#include "tests/support/lzw_encoder.h"
 
 namespace testsupport {
 
@@ -43,14 +46,17 @@ Bytes v3_record(const GameResource& resource) {
     std::size_t stored_length = data.size();
     std::uint8_t volume_byte = static_cast<std::uint8_t>(resource.volume);
     if (resource.storage == RecordStorage::Compressed) {
-        Bytes compressed = lzw_compress(data);
+        Bytes compressed = extractor::lzw_compress(data);
         if (compressed.size() < data.size()) {
             stored = compressed;
             stored_length = compressed.size();
         }
-    } else if (resource.storage == RecordStorage::PlainFlagged) {
-        volume_byte |= 0x80;
-        stored_length = data.size() / 2;
+    } else if (resource.storage == RecordStorage::PictureCompressed) {
+        std::optional<Bytes> packed = extractor::picture_compress(data);
+        if (!packed) fixture_error("picture that the picture compression cannot hold");
+        stored = *packed;
+        stored_length = packed->size();
+        volume_byte |= agidata::kPictureCompressionFlag;
     }
     Bytes record = {0x12, 0x34, volume_byte};
     put_u16le(record, data.size());

@@ -20,9 +20,9 @@ enum class RecordStorage {
     Compressed,
     // stored_length equal to the length: copied as it stands.
     Plain,
-    // Bit 7 of the volume byte set, with a stored_length of half the length: not expanded,
-    // the length's bytes are copied. All of them are stored in the record.
-    PlainFlagged,
+    // A picture in the picture compression, with bit 7 of the volume byte set. The picture must
+    // be one that the compression can hold.
+    PictureCompressed,
 };
 
 struct GameResource {

@@ -11,12 +11,16 @@ namespace {
 using agidata::ResourceKind;
 using Bytes = std::vector<std::uint8_t>;
 
-// A picture: pen commands (F0 colour, F6 absolute lines, F8 fill) over pseudo-random
-// coordinates within 160 x 168, ended by FF.
+// A picture: pen commands (F0 picture colour, F2 priority colour, F6 absolute lines, F8 fill)
+// over pseudo-random coordinates within 160 x 168, with a change of colour halfway, ended by FF.
 Bytes picture_bytes(std::size_t lines, std::uint64_t seed) {
     Bytes coordinates = random_bytes(lines * 4, seed);
-    Bytes bytes = {0xF0, static_cast<std::uint8_t>(seed % 16), 0xF6};
+    Bytes bytes = {0xF0, static_cast<std::uint8_t>(seed % 16), 0xF2,
+                   static_cast<std::uint8_t>(seed / 16 % 16), 0xF6};
     for (std::size_t i = 0; i < coordinates.size(); i += 2) {
+        if (i == coordinates.size() / 2) {
+            bytes.insert(bytes.end(), {0xF0, static_cast<std::uint8_t>((seed + 7) % 16), 0xF6});
+        }
         bytes.push_back(static_cast<std::uint8_t>(coordinates[i] % 160));
         bytes.push_back(static_cast<std::uint8_t>(coordinates[i + 1] % 168));
     }
@@ -122,9 +126,9 @@ std::vector<GameResource> v3_resources() {
         {ResourceKind::Logic, 0, 0, text_like_bytes(2400, 40), RecordStorage::Compressed},
         {ResourceKind::Logic, 1, 0, text_like_bytes(800, 41), RecordStorage::Compressed},
         {ResourceKind::Logic, 2, 1, text_like_bytes(3000, 42), RecordStorage::Compressed},
-        {ResourceKind::Picture, 0, 0, picture_bytes(30, 50), RecordStorage::PlainFlagged},
+        {ResourceKind::Picture, 0, 0, picture_bytes(30, 50), RecordStorage::PictureCompressed},
         // Picture 1 is absent.
-        {ResourceKind::Picture, 2, 1, picture_bytes(20, 52), RecordStorage::Compressed},
+        {ResourceKind::Picture, 2, 1, picture_bytes(20, 52), RecordStorage::PictureCompressed},
         {ResourceKind::View, 0, 0, view_bytes(4, 9), RecordStorage::Compressed},
         {ResourceKind::View, 1, 1, view_bytes(1, 2), RecordStorage::Plain},
         {ResourceKind::Sound, 0, 0, fanfare_sound(), RecordStorage::Plain},

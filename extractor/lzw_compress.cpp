@@ -1,15 +1,11 @@
-#include "tests/support/lzw_encoder.h"
+#include "extractor/lzw_compress.h"
 
-namespace testsupport {
+#include "extractor/lzw_decoder.h"
+
+namespace extractor {
 
 namespace {
 
-constexpr int kResetCode = 256;
-constexpr int kEndCode = 257;
-constexpr int kFirstWidth = 9;
-constexpr int kWidestCode = 11;
-// The decoder stores entries below 2048 only: the largest code of 11 bits.
-constexpr int kDictionarySize = 2048;
 constexpr int kNoEntry = 0;
 
 struct BitWriter {
@@ -39,17 +35,17 @@ void flush_bits(BitWriter& writer) {
 // decoder gives its next entry.
 struct Encoder {
     BitWriter writer;
-    std::vector<std::uint16_t> codes = std::vector<std::uint16_t>(kDictionarySize * 256, kNoEntry);
+    std::vector<std::uint16_t> codes = std::vector<std::uint16_t>(kLzwTableSize * 256, kNoEntry);
     std::vector<std::size_t> used;  // slots of `codes` filled since the last reset
-    int next_code = 257;
-    int width = kFirstWidth;
+    int next_code = kLzwFirstEntry;
+    int width = kLzwFirstWidth;
 };
 
 // Writes a code that the decoder expands; it then widens and makes an entry as the decoder
 // does after every such code.
 void put_expanded_code(Encoder& e, int code) {
     put_code(e.writer, code, e.width);
-    if (e.next_code > (1 << e.width) - 2 && e.width < kWidestCode) ++e.width;
+    if (e.next_code > (1 << e.width) - 2 && e.width < kLzwWidestCode) ++e.width;
     ++e.next_code;
 }
 
@@ -60,17 +56,10 @@ void clear_dictionary(Encoder& e) {
 
 }  // namespace
 
-std::vector<std::uint8_t> pack_codes(std::span<const PackedCode> codes) {
-    BitWriter writer;
-    for (const PackedCode& code : codes) put_code(writer, code.code, code.width);
-    flush_bits(writer);
-    return writer.bytes;
-}
-
 std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
     Encoder e;
     // The decoder takes this first code as its previous code and writes nothing for it.
-    put_code(e.writer, kResetCode, e.width);
+    put_code(e.writer, kLzwResetCode, e.width);
     std::size_t pos = 0;
     while (pos < data.size()) {
         int string = data[pos++];
@@ -84,12 +73,12 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
         // stream); the entries used here start at 258 like after a reset.
         put_expanded_code(e, string);
         if (pos == data.size()) break;
-        if (e.next_code >= kDictionarySize) {
+        if (e.next_code >= kLzwTableSize) {
             // The decoder could not store the next entry: start a new dictionary. The code
             // after a reset is read at 9 bits and written as one byte.
-            put_code(e.writer, kResetCode, e.width);
-            e.next_code = 258;
-            e.width = kFirstWidth;
+            put_code(e.writer, kLzwResetCode, e.width);
+            e.next_code = kLzwFirstEntryAfterReset;
+            e.width = kLzwFirstWidth;
             clear_dictionary(e);
             string = data[pos++];
             put_code(e.writer, string, e.width);
@@ -100,9 +89,9 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
         e.codes[slot] = static_cast<std::uint16_t>(e.next_code);
         e.used.push_back(slot);
     }
-    put_code(e.writer, kEndCode, e.width);
+    put_code(e.writer, kLzwEndCode, e.width);
     flush_bits(e.writer);
     return e.writer.bytes;
 }
 
-}  // namespace testsupport
+}  // namespace extractor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace extractor {
+
+// Compresses `data` into the LZW code stream that lzw_expand reads: a reset code first (taken
+// by the decoder as its first code), codes of 9, 10 and 11 bits that widen exactly where the
+// decoder widens, reset codes where a new dictionary pays, and the end code.
+std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data);
+
+}  // namespace extractor

@@ -1,0 +1,92 @@
+// The built volbuild program as a user runs it: nothing on standard output, and a full disk
+// leaving the old game whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/files.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/work_dir.h"
+#include "tests/volbuild/volbuild_run.h"
+#include "volbuild/messages.h"
+
+namespace volbuildtest {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::Bytes;
+
+std::string text_of(const fs::path& path) {
+    Bytes bytes = testsupport::read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(Program, WritesNothingOnStandardOutput) {
+    struct ProgramCase {
+        std::string args;
+        int status;
+        std::string errors;
+    };
+    const ProgramCase cases[] = {
+        {"", 0, ""},
+        {" --v3 GR --volume-size 100", 0, ""},
+        {" --overwrite", 0, ""},
+        {" -v3 GR", 1, std::string("-v3: unknown option.\n") + volbuild::text::kUsage},
+    };
+    testsupport::WorkDir dir;
+    testsupport::write_game_files(dir.path, {{"lgc/RM.0", Bytes(90, 1)}, {"snd/SND.2", {2}}});
+    for (const ProgramCase& c : cases) {
+        int status = testsupport::run_command(std::string(VOLBUILD_PATH) + c.args +
+                                              " >stdout.txt 2>stderr.txt");
+        EXPECT_EQ(status, c.status) << c.args;
+        EXPECT_EQ(text_of("stdout.txt"), "") << c.args;
+        EXPECT_EQ(text_of("stderr.txt"), c.errors) << c.args;
+    }
+    EXPECT_TRUE(fs::exists("GRVOL.1"));
+    EXPECT_TRUE(fs::exists("VOL.0"));
+}
+
+// The game is rebuilt with --overwrite on a small tmpfs that cannot hold the new volume: the
+// old files stay as they were and no temporary file is left. The tmpfs is mounted in a mount
+// namespace of the test's own (unshare), where that is permitted.
+TEST(Program, FullDiskLeavesTheOldGameWhole) {
+    testsupport::WorkDir dir;
+    fs::create_directories("game");
+    fs::create_directories("disk");
+    fs::create_directories("after");
+    {
+        fs::current_path("game");
+        testsupport::write_game_files(".", {{"lgc/RM.0", {1, 2, 3}}, {"view/VIEW.1", {4}}});
+        ASSERT_EQ(run_volbuild({}).status, 0);
+        fs::remove_all("lgc");
+        fs::remove_all("view");
+        for (unsigned n = 0; n < 3; ++n) {
+            testsupport::write_file("lgc/RM." + std::to_string(n),
+                                    testsupport::random_bytes(60000, n));
+        }
+        fs::current_path(dir.path);
+    }
+    const std::string script =
+        "mount -t tmpfs -o size=256k tmpfs disk || exit 77; cp -R game/. disk/ || exit 2; "
+        "(cd disk && \"" VOLBUILD_PATH
+        "\" --overwrite >../after/stdout 2>../after/stderr; "
+        "echo $? >../after/status); cp -R disk after/tree";
+    std::string errors;
+    int status = testsupport::run_command("unshare -rm sh -c '" + script + "'", &errors);
+    if (status != 0 && !fs::exists("after/status")) {
+        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (unshare -rm, mount -t "
+                        "tmpfs): "
+                     << errors;
+    }
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_EQ(text_of("after/status"), "1\n");
+    EXPECT_EQ(text_of("after/stdout"), "");
+    std::string messages = text_of("after/stderr");
+    EXPECT_NE(messages.find("No space left on device"), std::string::npos) << messages;
+    EXPECT_NE(messages.find(volbuild::text::kNothingReplaced), std::string::npos) << messages;
+    EXPECT_EQ(testsupport::read_tree("after/tree"), testsupport::read_tree("game"));
+}
+
+}  // namespace
+}  // namespace volbuildtest

@@ -1,0 +1,121 @@
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "agidata/directory_entry.h"
+#include "agidata/record_header.h"
+#include "volbuild/messages.h"
+#include "volbuild/run.h"
+#include "volbuild/stored_form.h"
+
+namespace volbuild {
+
+namespace {
+
+using agidata::HeaderForm;
+
+HeaderForm header_form(const Settings& settings) {
+    return settings.v3 ? HeaderForm::Long : HeaderForm::Short;
+}
+
+constexpr const char* kSeparateDirectoryNames[agidata::kResourceKindCount] = {"LOGDIR", "PICDIR",
+                                                                              "VIEWDIR", "SNDDIR"};
+constexpr std::size_t kCombinedOffsetsSize = 2 * agidata::kResourceKindCount;
+
+// The directories as they are filled: per kind, 3 bytes per number up to the highest one, FF FF
+// FF where no resource has the number.
+using Directories = std::array<std::vector<std::uint8_t>, agidata::kResourceKindCount>;
+
+void set_entry(Directories& directories, const Resource& resource,
+               const agidata::DirectoryEntry& entry) {
+    std::vector<std::uint8_t>& directory = directories[agidata::index_of(resource.kind)];
+    std::size_t at = resource.number * agidata::kDirectoryEntrySize;
+    if (directory.size() < at + agidata::kDirectoryEntrySize) {
+        directory.resize(at + agidata::kDirectoryEntrySize, 0xFF);
+    }
+    for (std::size_t i = 0; i < agidata::kDirectoryEntrySize; ++i) {
+        directory[at + i] = entry.bytes[i];
+    }
+}
+
+// Appends the record of `resource`, stored as `stored`, to `volume`: its header, then its
+// stored bytes.
+void append_record(const Settings& settings, const Resource& resource, const StoredForm& stored,
+                   unsigned volume_number, std::vector<std::uint8_t>& volume) {
+    agidata::RecordHeader header;
+    header.volume_byte =
+        static_cast<std::uint8_t>(volume_number | (stored.picture_compressed ? 0x80 : 0));
+    header.length = static_cast<std::uint16_t>(resource.bytes.size());
+    header.stored_length = static_cast<std::uint16_t>(stored.bytes.size());
+    agidata::append_record_header(volume, header, header_form(settings));
+    volume.insert(volume.end(), stored.bytes.begin(), stored.bytes.end());
+}
+
+// The combined directory of AGI v3: the four directories' offsets, then the directories.
+std::vector<std::uint8_t> combined_directory(const Directories& directories) {
+    std::vector<std::uint8_t> file(kCombinedOffsetsSize);
+    for (std::size_t k = 0; k < agidata::kResourceKindCount; ++k) {
+        // At most 8 + 4 * 768 bytes precede a directory: the offset fits in 16 bits.
+        file[2 * k] = static_cast<std::uint8_t>(file.size());
+        file[2 * k + 1] = static_cast<std::uint8_t>(file.size() >> 8);
+        file.insert(file.end(), directories[k].begin(), directories[k].end());
+    }
+    return file;
+}
+
+}  // namespace
+
+std::string volume_name(const Settings& settings, unsigned number) {
+    return settings.prefix + "VOL." + std::to_string(number);
+}
+
+bool build_game(VolbuildRun& run) {
+    const Settings& settings = run.settings;
+    Directories directories;
+    std::vector<std::vector<std::uint8_t>> volumes(1);
+    for (const Resource& resource : run.resources) {
+        StoredForm stored = stored_form(settings, resource);
+        std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
+        if (record_size > settings.volume_size) {
+            std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(), record_size,
+                         static_cast<unsigned long long>(settings.volume_size));
+            return false;
+        }
+        // A new volume starts where the record would end past the volume size, or start where
+        // no directory entry can point.
+        std::uint64_t offset = volumes.back().size();
+        if (offset > 0 &&
+            (offset + record_size > settings.volume_size || offset > kLargestRecordStart)) {
+            if (volumes.size() == kMaxVolumes) {
+                std::fputs(text::kTooManyVolumes, stderr);
+                return false;
+            }
+            volumes.emplace_back();
+            offset = 0;
+        }
+        unsigned volume = static_cast<unsigned>(volumes.size() - 1);
+        set_entry(directories, resource,
+                  agidata::make_entry(volume, static_cast<std::uint32_t>(offset)));
+        append_record(settings, resource, stored, volume, volumes.back());
+    }
+
+    run.volume_count = static_cast<unsigned>(volumes.size());
+    std::string longest_volume = volume_name(settings, run.volume_count - 1);
+    if (settings.v3 && longest_volume.size() > kLongestVolumeName) {
+        std::fprintf(stderr, text::kVolumeNameTooLong, longest_volume.c_str());
+        return false;
+    }
+    if (settings.v3) {
+        run.outputs.push_back({settings.prefix + "DIR", combined_directory(directories)});
+    } else {
+        for (std::size_t k = 0; k < agidata::kResourceKindCount; ++k) {
+            run.outputs.push_back({kSeparateDirectoryNames[k], std::move(directories[k])});
+        }
+    }
+    for (unsigned v = 0; v < volumes.size(); ++v) {
+        run.outputs.push_back({volume_name(settings, v), std::move(volumes[v])});
+    }
+    return true;
+}
+
+}  // namespace volbuild

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "volbuild/run.h"
+
+namespace volbuild {
+
+// The bytes a record stores after its header.
+struct StoredForm {
+    // Bit 7 of the volume byte: the bytes are a picture in the picture compression of AGI v3.
+    bool picture_compressed = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+// How `resource` is stored: for now every resource as it is, in AGI v2 and v3 games alike.
+StoredForm stored_form(const Settings& settings, const Resource& resource);
+
+}  // namespace volbuild
