@@ -66,8 +66,8 @@ TEST(TollisendProgram, UsageCasesEndWithStatusOne) {
         write_file("in.gal", kGalSound);
         const ProgramRun run = run_program(TOLLISEND_PATH, c.arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.output, c.output);
-        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.output, testsupport::with_system_line_ends(c.output));
+        EXPECT_EQ(run.errors, testsupport::with_system_line_ends(c.errors));
         EXPECT_FALSE(std::filesystem::exists("out.vgm"));
     }
 }

@@ -45,7 +45,7 @@ TEST(GravickProgram, UsageCasesEndWithStatusOneBeforeWritingAnything) {
         copy_v2_sample_game();
         const ProgramRun run = run_program(GRAVICK_PATH, c.arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.errors, c.errors);
+        EXPECT_EQ(run.errors, testsupport::with_system_line_ends(c.errors));
         EXPECT_EQ(run.output, "");
         EXPECT_FALSE(fs::exists("lgc"));
     }

@@ -31,9 +31,10 @@ TEST(VollayoutExamples, ListsBothVolumesOfTheV2SampleGame) {
     // Logic 2 is absent from the game; the volumes hold their resources in kind order, and VOL.1
     // ends with a stale record that no directory names. The same bytes on every system but for
     // the line ends (CR LF on Windows).
-    EXPECT_EQ(text_of("VOL0.DRV"), listing_text("r0\nr1\np0\nv0\ns0\n"));
+    EXPECT_EQ(text_of("VOL0.DRV"), testsupport::with_system_line_ends("r0\nr1\np0\nv0\ns0\n"));
     EXPECT_EQ(text_of("VOL1.DRV"),
-              listing_text("r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $6c5\n"));
+              testsupport::with_system_line_ends(
+                  "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $6c5\n"));
     EXPECT_FALSE(fs::exists("VOL2.DRV"));
 }
 

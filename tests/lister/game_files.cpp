@@ -3,21 +3,8 @@
 #include <algorithm>
 
 #include "agidata/directory_entry.h"
-#include "platform/text_files.h"
 
 namespace listertest {
-
-std::string listing_text(const std::string& lines) {
-    std::string text;
-    for (char c : lines) {
-        if (c == '\n') {
-            text += platform::text_line_end();
-        } else {
-            text += c;
-        }
-    }
-    return text;
-}
 
 Bytes directory(std::initializer_list<Place> places) {
     Bytes bytes;

@@ -25,10 +25,6 @@ Bytes record(const Bytes& data);
 // The bytes of all `parts`, one after the other.
 Bytes join(std::initializer_list<Bytes> parts);
 
-// `lines` as the lister writes them into a listing on this system: each '\n' becomes the
-// system's text line end (CR LF on Windows).
-std::string listing_text(const std::string& lines);
-
 // The four directory files LOGDIR, PICDIR, VIEWDIR and SNDDIR in the current folder.
 void write_directories(const Bytes& logic, const Bytes& picture, const Bytes& view,
                        const Bytes& sound);

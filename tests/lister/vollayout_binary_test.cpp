@@ -38,8 +38,9 @@ TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(text_of("VOL0.DRV"),
-              listing_text("r0\np0\n; Unreferenced resource in VOL.0 at position $10\ns1\nv0\n"));
-    EXPECT_EQ(text_of("VOL1.DRV"), listing_text("r1\nv2\n"));
+              testsupport::with_system_line_ends(
+                  "r0\np0\n; Unreferenced resource in VOL.0 at position $10\ns1\nv0\n"));
+    EXPECT_EQ(text_of("VOL1.DRV"), testsupport::with_system_line_ends("r1\nv2\n"));
     EXPECT_EQ(text_of("VOL3.DRV"), "keep\n");
     EXPECT_EQ(testsupport::read_tree(work.path).size(),
               9u);  // 4 directories, 2 volumes, 3 listings
@@ -54,8 +55,9 @@ TEST(VollayoutBinary, InvalidDataEndsWithStatusOne) {
     testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "Invalid data in VOL.0 at position $5\n");
-    EXPECT_EQ(text_of("VOL0.DRV"), listing_text("r0\n"));
+    EXPECT_EQ(run.errors,
+              testsupport::with_system_line_ends("Invalid data in VOL.0 at position $5\n"));
+    EXPECT_EQ(text_of("VOL0.DRV"), testsupport::with_system_line_ends("r0\n"));
     EXPECT_FALSE(std::filesystem::exists("VOL1.DRV"));
 }
 
@@ -68,7 +70,7 @@ TEST(VollayoutBinary, MissingDirectoriesEndWithStatusOne) {
     testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {});
 
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "Cannot load directories.\n");
+    EXPECT_EQ(run.errors, testsupport::with_system_line_ends("Cannot load directories.\n"));
     EXPECT_FALSE(std::filesystem::exists("VOL0.DRV"));
 }
 
@@ -84,7 +86,7 @@ TEST(VollayoutBinary, ListingThatCannotBeWrittenGivesStatusOne) {
 
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errors.rfind("VOL0.DRV: ", 0), 0u) << run.errors;
-    EXPECT_EQ(text_of("VOL1.DRV"), listing_text("r1\n"));
+    EXPECT_EQ(text_of("VOL1.DRV"), testsupport::with_system_line_ends("r1\n"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/process.h"
+#include "platform/text_files.h"
 
 namespace testsupport {
 
@@ -32,6 +33,18 @@ std::map<std::string, Bytes> read_tree(const std::filesystem::path& root) {
             read_file(item.path());
     }
     return tree;
+}
+
+std::string with_system_line_ends(const std::string& lines) {
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n') {
+            text += platform::text_line_end();
+        } else {
+            text += c;
+        }
+    }
+    return text;
 }
 
 int run_command(const std::string& command, std::string* errors) {

@@ -17,6 +17,10 @@ Bytes read_file(const std::filesystem::path& path);
 // Every regular file below `root`, by its path relative to `root` (with '/' separators).
 std::map<std::string, Bytes> read_tree(const std::filesystem::path& root);
 
+// `lines` as a program writes them to a text stream on this system (a listing, its standard
+// output or error): each '\n' becomes the system's text line end (CR LF on Windows).
+std::string with_system_line_ends(const std::string& lines);
+
 // Runs `command` through the shell; returns its exit status, with standard error captured into
 // `errors` when given (standard output is then discarded).
 int run_command(const std::string& command, std::string* errors = nullptr);
