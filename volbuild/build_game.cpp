@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -72,12 +73,19 @@ std::string volume_name(const Settings& settings, unsigned number) {
 bool build_game(VolbuildRun& run) {
     const Settings& settings = run.settings;
     Directories directories;
+    // A volume holds at most the volume size, or a last record that starts at 0xFFFFF: room
+    // for that from the start spares copying a growing volume over and over.
+    std::size_t volume_room = static_cast<std::size_t>(std::min<std::uint64_t>(
+        settings.volume_size,
+        kLargestRecordStart + 1 + agidata::kLongHeaderSize + kLargestResource));
     std::vector<std::vector<std::uint8_t>> volumes(1);
+    volumes.back().reserve(volume_room);
     for (const Resource& resource : run.resources) {
         StoredForm stored = stored_form(settings, resource);
         std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
         if (record_size > settings.volume_size) {
-            std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(), record_size,
+            std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(),
+                         static_cast<unsigned long long>(record_size),
                          static_cast<unsigned long long>(settings.volume_size));
             return false;
         }
@@ -91,6 +99,7 @@ bool build_game(VolbuildRun& run) {
                 return false;
             }
             volumes.emplace_back();
+            volumes.back().reserve(volume_room);
             offset = 0;
         }
         unsigned volume = static_cast<unsigned>(volumes.size() - 1);

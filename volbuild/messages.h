@@ -33,7 +33,7 @@ inline constexpr const char kBadPrefix[] =
 inline constexpr const char kResourceTooLong[] = "%s: longer than 65535 bytes.\n";
 inline constexpr const char kNumberTooHigh[] = "%s: resource number above 255.\n";
 inline constexpr const char kRecordTooLarge[] =
-    "%s: its record of %zu bytes does not fit in a volume of %llu bytes.\n";
+    "%s: its record of %llu bytes does not fit in a volume of %llu bytes.\n";
 inline constexpr const char kNoResources[] =
     "No resources found: nothing in lgc/RM.n, pic/PIC.n, view/VIEW.n or snd/SND.n.\n";
 inline constexpr const char kTooManyVolumes[] =
@@ -49,6 +49,10 @@ inline constexpr const char kOutputExists[] =
 inline constexpr const char kReplaceFailed[] = "%s: %s\n";
 inline constexpr const char kNothingReplaced[] =
     "Nothing was written; the game's files are as they were.\n";
+// After a rename into place failed when others had been done.
+inline constexpr const char kPartlyReplaced[] =
+    "Only some of the game's files were replaced; the game is incomplete until volbuild runs "
+    "again.\n";
 // %s: a volume file of a higher number than the run wrote.
 inline constexpr const char kOldVolumeLeft[] =
     "%s: left alone; the new directories do not refer to it.\n";

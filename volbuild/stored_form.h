@@ -14,7 +14,9 @@ struct StoredForm {
     std::vector<std::uint8_t> bytes;
 };
 
-// How `resource` is stored: for now every resource as it is, in AGI v2 and v3 games alike.
+// How `resource` is stored. AGI v2 games and --nocompress store every resource as it is. AGI v3
+// stores a picture in the picture compression when that makes it smaller, and every other
+// resource LZW-compressed when that makes it smaller, else as it is.
 StoredForm stored_form(const Settings& settings, const Resource& resource);
 
 }  // namespace volbuild

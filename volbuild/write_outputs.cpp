@@ -31,12 +31,18 @@ bool write_outputs(VolbuildRun& run) {
     // A game copied from old disks may hold its files in another letter case: those are the
     // files replaced, as the other tools read them.
     for (OutputFile& output : run.outputs) output.name = agidata::resolve_path_case(output.name);
-    if (!run.settings.overwrite) {
-        for (const OutputFile& output : run.outputs) {
-            if (exists(output.name)) {
-                std::fprintf(stderr, text::kOutputExists, output.name.c_str());
-                return false;
-            }
+    for (const OutputFile& output : run.outputs) {
+        if (!exists(output.name)) continue;
+        if (!run.settings.overwrite) {
+            std::fprintf(stderr, text::kOutputExists, output.name.c_str());
+            return false;
+        }
+        // A folder in the way would make its rename fail after others were done.
+        std::error_code error;
+        if (fs::is_directory(output.name, error)) {
+            std::fprintf(stderr, text::kReplaceFailed, output.name.c_str(),
+                         std::make_error_code(std::errc::is_a_directory).message().c_str());
+            return false;
         }
     }
 
@@ -58,6 +64,7 @@ bool write_outputs(VolbuildRun& run) {
         if (!platform::replace_file(name + kTemporarySuffix, name, error)) {
             std::fprintf(stderr, text::kReplaceFailed, name.c_str(), error.message().c_str());
             remove_temporaries(run.outputs, i, run.outputs.size());
+            std::fputs(i > 0 ? text::kPartlyReplaced : text::kNothingReplaced, stderr);
             return false;
         }
     }

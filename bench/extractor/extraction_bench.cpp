@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/extractor/bench_game.h"
 #include "bench/extractor/process.h"
 #include "tests/support/agi_game_builder.h"
 #include "tests/support/files.h"
-#include "tests/support/sample_data.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -21,8 +21,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-constexpr unsigned kPerKind = 256;
-constexpr unsigned kVolumes = 10;
 constexpr const char* kCompress = "/usr/bin/compress";
 constexpr const char* kUncompress = "/usr/bin/uncompress.real";
 constexpr const char* kCopy = "/bin/cp";
@@ -36,16 +34,9 @@ struct BenchGame {
 
 BenchGame make_game() {
     BenchGame game;
-    unsigned total = kPerKind * 4;
-    for (unsigned i = 0; i < total; ++i) {
-        auto kind = static_cast<agidata::ResourceKind>(i / kPerKind);
-        unsigned number = i % kPerKind;
-        std::size_t size = number == kPerKind - 1 ? 65535 : 4096 + (i * 7919u) % (30720 - 4096);
-        game.resources.push_back({kind, number, i * kVolumes / total,
-                                  testsupport::text_like_bytes(size, 100 + i),
-                                  testsupport::RecordStorage::Compressed});
-        const Bytes& data = game.resources.back().data;
-        game.all_data.insert(game.all_data.end(), data.begin(), data.end());
+    game.resources = bench::v3_bench_resources();
+    for (const testsupport::GameResource& resource : game.resources) {
+        game.all_data.insert(game.all_data.end(), resource.data.begin(), resource.data.end());
     }
     game.files = testsupport::build_v3_game("BENCH", game.resources);
     return game;

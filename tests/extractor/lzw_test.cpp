@@ -183,6 +183,7 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
         {"two equal bytes", {0x00, 0x00}},
         {"text-like 65535", testsupport::text_like_bytes(65535, 1)},
         {"text-like 5000", testsupport::text_like_bytes(5000, 2)},
+        // Random bytes fill dictionary after dictionary: the stream holds resets.
         {"random 65535", testsupport::random_bytes(65535, 3)},
         {"random 3000", testsupport::random_bytes(3000, 4)},
         {"run of one byte 65535", testsupport::byte_run(65535, 0xAA)},
@@ -200,16 +201,6 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
             EXPECT_EQ(result.errors, "") << c.name;
         }
     }
-}
-
-TEST(LzwExpand, EncoderStartsWithAResetAndResetsWhenTheDictionaryIsFull) {
-    Bytes compressed = extractor::lzw_compress(testsupport::random_bytes(10000, 5));
-    ASSERT_GE(compressed.size(), 2u);
-    EXPECT_EQ(compressed[0] | (compressed[1] & 1) << 8, 256);
-    // Random bytes make one entry per code: 10000 bytes need several dictionaries, which a
-    // decoder without resets would misread from the code after entry 2047 on.
-    EXPECT_EQ(expand(compressed, 10000).bytes, testsupport::random_bytes(10000, 5));
-    EXPECT_GT(compressed.size(), 10000u);
 }
 
 TEST(LzwExpand, LimitCutsARoundTripAnywhere) {

@@ -30,7 +30,7 @@ TEST(Program, WritesNothingOnStandardOutput) {
     };
     const ProgramCase cases[] = {
         {"", 0, ""},
-        {" --v3 GR --volume-size 100", 0, ""},
+        {" --v3 GR --nocompress --volume-size 100", 0, ""},
         {" --overwrite", 0, ""},
         {" -v3 GR", 1, std::string("-v3: unknown option.\n") + volbuild::text::kUsage},
     };

@@ -54,6 +54,10 @@ TEST(Run, ErrorsWriteNothing) {
          {{"view/VIEW.300", {1}}, {"view/VIEW.2", Bytes(70000)}},
          {},
          "view/VIEW.2: longer than 65535 bytes.\nview/VIEW.300: resource number above 255.\n"},
+        {"resource that cannot be read",
+         {{"lgc/RM.1", {1}}, {"lgc/RM.3/notes", {2}}},
+         {},
+         "lgc/RM.3: Is a directory\n"},
         {"record larger than a volume",
          {{"lgc/RM.0", Bytes(100)}},
          {"--volume-size", "104"},
@@ -65,7 +69,7 @@ TEST(Run, ErrorsWriteNothing) {
         {"no resources", {{"lgc/OBJECT", {1}}}, {}, volbuild::text::kNoResources},
         {"volume name past 15 characters",
          two_volumes,
-         {"--v3", "ABCDEFGHIJK", "--volume-size", "110"},
+         {"--v3", "ABCDEFGHIJK", "--nocompress", "--volume-size", "110"},
          "ABCDEFGHIJKVOL.1: volume file name longer than 15 characters; the game could not "
          "read it.\n"},
         {"volume size 0",
@@ -142,6 +146,18 @@ TEST(Run, ExistingFilesAreNotReplacedWithoutOverwrite) {
                       ": File already exists, and --overwrite was not specified.\n");
         EXPECT_EQ(testsupport::read_tree(dir.path), files) << c.existing;
     }
+}
+
+// A folder where a volume would go stops the run before anything is replaced.
+TEST(Run, FolderInTheWayOfAnOutput) {
+    testsupport::WorkDir dir;
+    GameFiles files = {{"lgc/RM.0", {1}}, {"LOGDIR", {7}}, {"VOL.0/keep", {8}}};
+    testsupport::write_game_files(dir.path, files);
+    Outcome outcome = run_volbuild({"--overwrite"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors,
+              "VOL.0: " + std::make_error_code(std::errc::is_a_directory).message() + "\n");
+    EXPECT_EQ(testsupport::read_tree(dir.path), files);
 }
 
 // --overwrite replaces the game's files; volumes that the new game does not use are left as
