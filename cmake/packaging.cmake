@@ -1,12 +1,13 @@
-# Installation and packages. `cmake --install` puts the four programs into bin/ and, on Linux and
-# macOS, their manual pages into share/man/man1/; `cpack` makes the binary package (a ZIP of the
-# programs, the README and the licence for Windows, a TGZ of the installed tree elsewhere) and
-# a source TGZ.
+# Installation and packages. `cmake --install` puts the four programs into bin/ and their manual
+# pages into share/man/man1/ (for Windows: the programs, the README and the licence side by
+# side). `cpack` makes the binary package (a ZIP for Windows, a TGZ of the installed tree
+# elsewhere) and a source TGZ.
 set(agitools_programs Gravick vollayout Tollisend volbuild)
-install(TARGETS ${agitools_programs} RUNTIME DESTINATION bin)
 if(WIN32)
+    install(TARGETS ${agitools_programs} RUNTIME DESTINATION .)
     install(FILES README.md LICENSE DESTINATION .)
 else()
+    install(TARGETS ${agitools_programs} RUNTIME DESTINATION bin)
     foreach(program ${agitools_programs})
         install(FILES docs/${program}.1 DESTINATION share/man/man1)
     endforeach()
