@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/files.h"
+
 namespace agidata {
 
 namespace {
@@ -22,7 +24,7 @@ int error_or(int fallback) {
 LoadedFile load_whole_file(const std::string& path) {
     LoadedFile result;
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(platform::open_for_reading(path));
     if (!file) {
         result.error = error_or(ENOENT);
         return result;

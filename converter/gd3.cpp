@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "converter/messages.h"
+#include "platform/files.h"
 
 namespace converter {
 
@@ -223,7 +224,7 @@ std::vector<std::uint8_t> lay_out_gd3_tag(const Gd3Fields& fields) {
 }
 
 std::optional<std::string> find_gd3_file() {
-    if (std::FILE* exact = std::fopen(kGd3FileName, "rb")) {
+    if (std::FILE* exact = platform::open_for_reading(kGd3FileName)) {
         std::fclose(exact);
         return std::string(kGd3FileName);
     }
@@ -250,7 +251,7 @@ Gd3Tag build_gd3_tag(const std::optional<std::u16string>& title) {
     Gd3Fields fields;
     bool gd3_opened = false;
     if (std::optional<std::string> name = find_gd3_file()) {
-        if (std::FILE* stream = std::fopen(name->c_str(), "rb")) {
+        if (std::FILE* stream = platform::open_for_reading(*name)) {
             gd3_opened = true;
             const std::vector<std::uint8_t> bytes = read_all(stream);
             std::fclose(stream);

@@ -62,8 +62,8 @@ bool latch_differs(PsgStream& stream, std::uint8_t byte, bool compare_only) {
     }
     const unsigned reg = (stream.current_latch >> 4) & 0x07;
     const unsigned slot = reg * 2 + (is_latch ? 1 : 0);
-    const std::uint8_t value = is_latch ? static_cast<std::uint8_t>(byte & 0x0F)
-                                        : static_cast<std::uint8_t>(byte & 0x7F);
+    const std::uint8_t value =
+        is_latch ? static_cast<std::uint8_t>(byte & 0x0F) : static_cast<std::uint8_t>(byte & 0x7F);
     const bool differs = stream.latch_cache[slot] != value;
     if (!compare_only) {
         stream.latch_cache[slot] = value;
@@ -93,9 +93,9 @@ void flush_ticks(PsgStream& stream) {
     if (stream.pending_ticks <= 0 || stream.too_long) {
         return;
     }
-    // Every tick is worth more than one sample, so more ticks than kMaxSamples can never fit;
-    // below that bound the 64-bit products cannot overflow.
-    if (static_cast<std::uint64_t>(stream.pending_ticks) > kMaxSamples) {
+    // Every tick is worth more than one sample, so more ticks than max_samples (at most
+    // kMaxSamples) can never fit; below that bound the 64-bit products cannot overflow.
+    if (static_cast<std::uint64_t>(stream.pending_ticks) > stream.max_samples) {
         stream.too_long = true;
         return;
     }
@@ -109,7 +109,7 @@ void flush_ticks(PsgStream& stream) {
         samples = v / kRationalTickDenominator;
         carry = static_cast<std::uint32_t>(v % kRationalTickDenominator);
     }
-    if (samples > kMaxSamples || stream.total_samples + samples > kMaxSamples) {
+    if (samples > stream.max_samples || stream.total_samples + samples > stream.max_samples) {
         stream.too_long = true;
         return;
     }

@@ -33,7 +33,10 @@ struct PsgStream {
     std::array<std::uint8_t, 16> latch_cache{};
     // Sum of all samples written as waits.
     std::uint64_t total_samples = 0;
-    // Set when a flush, or the total, would exceed kMaxSamples: the run then fails, and
+    // Most samples the sound may last: kMaxSamples for the run; a fuzz target lowers it to keep
+    // each input's work small.
+    std::uint64_t max_samples = kMaxSamples;
+    // Set when a flush, or the total, would exceed max_samples: the run then fails, and
     // decoders may stop early since nothing more they do can be written.
     bool too_long = false;
 };

@@ -1,5 +1,6 @@
 #include "converter/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "converter/gd3.h"
 #include "converter/messages.h"
+#include "converter/vgm_output.h"
 #include "converter/whole_file.h"
 
 namespace converter {
@@ -20,40 +22,6 @@ void put_u32(std::array<std::uint8_t, kVgmHeaderSize>& header, std::size_t at,
     for (int i = 0; i < 4; ++i) {
         header[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
-}
-
-// Writes the header, the command stream and the tag to `path`, which is created or replaced.
-// A file that cannot be created is reported; a failed write or close is reported and the partial
-// file removed. Returns the exit status.
-int write_output(const std::string& path, const std::array<std::uint8_t, kVgmHeaderSize>& header,
-                 const std::vector<std::uint8_t>& commands, const Gd3Tag& tag) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        std::perror(path.c_str());
-        return 1;
-    }
-    errno = 0;
-    bool written = std::fwrite(header.data(), 1, header.size(), out) == header.size() &&
-                   std::fwrite(commands.data(), 1, commands.size(), out) == commands.size();
-    if (written && tag.tag_present && !tag.bytes.empty()) {
-        written = std::fwrite(tag.bytes.data(), 1, tag.bytes.size(), out) == tag.bytes.size();
-    }
-    int write_errno = errno;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        write_errno = errno;
-    }
-    if (written) {
-        return 0;
-    }
-    errno = write_errno != 0 ? write_errno : EIO;
-    std::perror(path.c_str());
-    // Only a file of our own making is removed, never a device such as /dev/full.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) {
-        std::filesystem::remove(path, error);
-    }
-    return 1;
 }
 
 }  // namespace
@@ -197,6 +165,7 @@ Conversion convert_sound(std::span<const std::uint8_t> data, const RunSettings& 
     stream.commands.reserve(kCommandBufferSize);
     latch_reset(stream);
     stream.format = detect_format(data);
+    stream.max_samples = std::min(settings.max_samples, kMaxSamples);
 
     bool& loop = conversion.loop;
     loop = settings.loop;
@@ -222,6 +191,20 @@ Conversion convert_sound(std::span<const std::uint8_t> data, const RunSettings& 
     flush_ticks(stream);
     stream.commands.push_back(0x66);
     return conversion;
+}
+
+std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(
+    const Conversion& conversion, const Gd3Tag& tag, std::uint8_t noise_feedback) {
+    const PsgStream& stream = conversion.stream;
+    const std::uint64_t tag_length = tag.tag_present ? tag.bytes.size() : 0;
+    const std::uint64_t file_length = kVgmHeaderSize + stream.commands.size() + tag_length;
+    if (stream.too_long || stream.total_samples > kMaxSamples || file_length - 4 > 0xFFFFFFFFu) {
+        return std::nullopt;
+    }
+    return build_vgm_header(static_cast<std::uint32_t>(stream.commands.size()),
+                            static_cast<std::uint32_t>(tag_length), tag.tag_present,
+                            static_cast<std::uint32_t>(stream.total_samples), conversion.loop,
+                            noise_feedback);
 }
 
 int run_converter(const std::vector<std::string>& args,
@@ -257,19 +240,13 @@ int run_converter(const std::vector<std::string>& args,
 
     Conversion conversion = convert_sound(input.data(), settings);
     input = WholeFile{};
-    const PsgStream& stream = conversion.stream;
-    const bool loop = conversion.loop;
-
-    const std::uint64_t tag_length = tag.tag_present ? tag.bytes.size() : 0;
-    const std::uint64_t file_length = kVgmHeaderSize + stream.commands.size() + tag_length;
-    if (stream.too_long || stream.total_samples > kMaxSamples || file_length - 4 > 0xFFFFFFFFu) {
+    const std::optional<std::array<std::uint8_t, kVgmHeaderSize>> header =
+        vgm_header_for(conversion, tag, settings.noise_feedback);
+    if (!header) {
         std::fprintf(stderr, kSoundTooLong, input_path.c_str());
         return 1;
     }
-    const auto header = build_vgm_header(static_cast<std::uint32_t>(stream.commands.size()),
-                                         static_cast<std::uint32_t>(tag_length), tag.tag_present,
-                                         static_cast<std::uint32_t>(stream.total_samples), loop,
-                                         settings.noise_feedback);
+    const PsgStream& stream = conversion.stream;
 
     // Any entry of that name counts as existing, also one that cannot be opened for reading (a
     // write-only file, a link to nothing): a file is never replaced without --overwrite.
@@ -279,7 +256,10 @@ int run_converter(const std::vector<std::string>& args,
         std::fprintf(stderr, kOutputExists, output_path.c_str());
         return 1;
     }
-    return write_output(output_path, header, stream.commands, tag);
+    const std::span<const std::uint8_t> tag_bytes = tag.tag_present
+                                                        ? std::span<const std::uint8_t>(tag.bytes)
+                                                        : std::span<const std::uint8_t>();
+    return write_vgm_file(output_path, {*header, stream.commands, tag_bytes});
 }
 
 }  // namespace converter

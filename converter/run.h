@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/decoders.h"
+#include "converter/gd3.h"
 #include "converter/psg_stream.h"
 
 namespace converter {
@@ -25,6 +26,9 @@ struct RunSettings {
     std::optional<std::u16string> title_from_units;
     std::optional<std::string> input_path;
     std::optional<std::string> output_path;
+    // Not an option: the longest sound converted, in samples. A fuzz target lowers it; the
+    // program keeps the VGM format's limit.
+    std::uint64_t max_samples = kMaxSamples;
 };
 
 inline constexpr std::uint8_t kFeedbackSn76489 = 6;
@@ -66,6 +70,12 @@ struct Conversion {
 // Decodes `data` (at least 2 bytes) in its detected format and closes the command stream:
 // closing silence unless looping, the end ticks, the last flush and the end command.
 Conversion convert_sound(std::span<const std::uint8_t> data, const RunSettings& settings);
+
+// The VGM header for `conversion` followed by `tag`, or nothing when the sound does not fit the
+// header's 32-bit fields (samples or file length).
+std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(const Conversion& conversion,
+                                                                       const Gd3Tag& tag,
+                                                                       std::uint8_t noise_feedback);
 
 // The whole conversion for the given arguments (program name excluded). Returns the exit status.
 // Where the system gives its command line as UTF-16 too, `arg_units` holds those arguments, and

@@ -5,6 +5,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/files.h"
+
 namespace converter {
 
 namespace {
@@ -21,7 +23,7 @@ LoadStatus report_read_failure(const std::string& path) {
 }  // namespace
 
 LoadStatus load_whole_file(const std::string& path, WholeFile& file) {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    std::FILE* stream = platform::open_for_reading(path);
     if (stream == nullptr) {
         std::perror(path.c_str());
         return LoadStatus::OpenFailed;

@@ -5,7 +5,6 @@
 #include "extractor/booter_lookup.h"
 #include "extractor/messages.h"
 #include "extractor/run.h"
-#include "platform/files.h"
 
 namespace extractor {
 
@@ -37,9 +36,9 @@ constexpr BooterFile kBootFiles[] = {{0, "interp/LOAD"},        {1, "interp/CPC.
 constexpr std::size_t kBootFirstDirectory = 10;
 constexpr std::size_t kBootFirstVolume = 14;
 
-void make_booter_folders() {
-    platform::make_folder("lgc");
-    platform::make_folder("interp");
+void make_booter_folders(const ExtractorRun& run) {
+    make_output_folder(run, "lgc");
+    make_output_folder(run, "interp");
 }
 
 // Writes what was located to `path`, or reports that it could not be located.
@@ -49,7 +48,7 @@ void extract_located(ExtractorRun& run, std::optional<std::span<const std::uint8
         std::fprintf(stderr, text::kCouldNotFind, path);
         return;
     }
-    if (!platform::overwrite_file(path, *located)) run.output_failed = true;
+    write_output(run, path, *located);
 }
 
 std::span<const std::uint8_t, kInitDirEntrySize> initdir_entry(
@@ -67,7 +66,7 @@ bool prepare_v2001(ExtractorRun& run, std::span<const std::uint8_t> initdir) {
         std::fputs(text::kInitDirTooSmall, stderr);
         return false;
     }
-    make_booter_folders();
+    make_booter_folders(run);
     for (const BooterFile& file : kInitDirGameFiles) extract_initdir_file(run, initdir, file);
     for (std::size_t k = 0; k < agidata::kResourceKindCount; ++k) {
         run.directories[k] = initdir_record(run, initdir_entry(initdir, kInitDirFirstDirectory + k))
@@ -98,7 +97,7 @@ std::optional<std::span<const std::uint8_t>> boot_table_locate(const ExtractorRu
 }
 
 void prepare_v1(ExtractorRun& run) {
-    make_booter_folders();
+    make_booter_folders(run);
     std::optional<DiskPlace> table = disk_bytes(run, kBootFileTableAddress);
     for (const BooterFile& file : kBootFiles) {
         extract_located(run, boot_table_locate(run, table, file.entry, true), file.path);

@@ -5,7 +5,6 @@
 #include <new>
 
 #include "agidata/directory_entry.h"
-#include "agidata/path_case.h"
 #include "agidata/record_header.h"
 #include "extractor/lzw.h"
 #include "extractor/messages.h"
@@ -22,19 +21,14 @@ using agidata::ResourceKind;
 // Largest number of bytes an expansion may write: the largest length a header can give.
 constexpr std::size_t kExpansionLimit = 0xFFFF;
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
 std::string volume_file_name(const std::string& prefix, unsigned volume) {
     return prefix + "VOL." + std::to_string(volume);
 }
 
-// Reads up to `count` bytes at the file's position into `out`; bytes past the volume's end are
+// Reads up to `count` bytes at the volume's position into `out`; bytes past the volume's end are
 // left zero, never stale bytes of an earlier resource.
-void read_zero_filled(std::FILE* file, std::uint8_t* out, std::size_t count) {
-    std::size_t got = std::fread(out, 1, count, file);
+void read_zero_filled(OpenVolume& volume, std::uint8_t* out, std::size_t count) {
+    std::size_t got = read_volume(volume, out, count);
     std::fill(out + got, out + count, std::uint8_t{0});
 }
 
@@ -49,9 +43,8 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
     unsigned volume = agidata::entry_volume(entry);
     std::uint32_t offset = agidata::entry_offset(entry);
     std::string volume_name = volume_file_name(run.volume_prefix, volume);
-    errno = 0;
-    File file(std::fopen(agidata::resolve_path_case(volume_name).c_str(), "rb"));
-    if (!file) {
+    OpenVolume file;
+    if (!open_volume(run, volume_name, file)) {
         int open_error = errno;
         std::fprintf(stderr, "%s: ", name.c_str());
         errno = open_error;
@@ -65,8 +58,7 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
     std::uint8_t header_bytes[agidata::kLongHeaderSize] = {};
     std::size_t header_size = agidata::header_size(form);
     std::optional<agidata::RecordHeader> header;
-    if (std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) == 0 &&
-        std::fread(header_bytes, 1, header_size, file.get()) == header_size) {
+    if (seek_volume(file, offset) && read_volume(file, header_bytes, header_size) == header_size) {
         header = agidata::parse_record_header({header_bytes, header_size}, form);
     }
     if (!header) {
@@ -75,6 +67,9 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
         return VolumeRead::NotFound;
     }
 
+    if (run.resource_buffer.size() < kResourceBufferSize) {
+        run.resource_buffer.resize(kResourceBufferSize);
+    }
     std::uint8_t* out = run.resource_buffer.data();
     // A long-form record stored in fewer bytes than its length is compressed: in the picture
     // compression when bit 7 of its volume byte is set, in LZW otherwise. Anything else is
@@ -84,7 +79,7 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
         std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
                                                    std::uint8_t[header->stored_length]);
         if (!stored) return VolumeRead::NotFound;
-        std::size_t got = std::fread(stored.get(), 1, header->stored_length, file.get());
+        std::size_t got = read_volume(file, stored.get(), header->stored_length);
         std::span<const std::uint8_t> stored_bytes(stored.get(), got);
         std::size_t written = agidata::picture_compressed(*header)
                                   ? picture_expand(stored_bytes, {out, header->length})
@@ -93,7 +88,7 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
         std::fill(out + std::min<std::size_t>(written, header->length), out + header->length,
                   std::uint8_t{0});
     } else {
-        read_zero_filled(file.get(), out, header->length);
+        read_zero_filled(file, out, header->length);
     }
     resource = std::span<const std::uint8_t>(out, header->length);
     return VolumeRead::Found;
@@ -112,12 +107,15 @@ std::optional<std::span<const std::uint8_t>> find_resource(ExtractorRun& run, Re
         agidata::entry_at(run.directories[agidata::index_of(kind)], number);
     if (!entry || agidata::is_absent(*entry)) return std::nullopt;
 
-    std::string name = output_name(kind, static_cast<unsigned>(number));
     if (run.source_kind == SourceKind::BooterV2001 || run.source_kind == SourceKind::BooterV1) {
         std::optional<std::span<const std::uint8_t>> resource = booter_resource(run, *entry);
-        if (!resource) std::fprintf(stderr, text::kNotFound, name.c_str());
+        if (!resource) {
+            std::fprintf(stderr, text::kNotFound,
+                         output_name(kind, static_cast<unsigned>(number)).c_str());
+        }
         return resource;
     }
+    std::string name = output_name(kind, static_cast<unsigned>(number));
     std::span<const std::uint8_t> resource;
     switch (read_volume_record(run, *entry, name, resource)) {
         case VolumeRead::Found:

@@ -1,6 +1,8 @@
 #include "extractor/lzw_compress.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "extractor/lzw_decoder.h"
@@ -27,21 +29,30 @@ constexpr int kHashBits = 14;
 constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
 constexpr int kCodeBits = 11;
 
-// Codes go into `bytes`, whole 32-bit groups at once; `bytes` is sized beforehand for the
-// usual stream and grows when a stream needs more.
+// Codes go into `bytes`, whole 32-bit groups at once. The buffer is sized for the usual
+// stream and grows when a stream needs more; it is left uninitialised, since only the bytes
+// written are copied out at the end.
 struct BitWriter {
-    std::vector<std::uint8_t> bytes;
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
     std::size_t size = 0;       // bytes of `bytes` written
     std::uint64_t pending = 0;  // bits not yet in `bytes`, the next one at bit 0
     int pending_count = 0;
 };
 
+void reserve_bytes(BitWriter& writer, std::size_t capacity) {
+    auto bigger = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    if (writer.size > 0) std::memcpy(bigger.get(), writer.bytes.get(), writer.size);
+    writer.bytes = std::move(bigger);
+    writer.capacity = capacity;
+}
+
 inline void put_code(BitWriter& writer, int code, int width) {
     writer.pending |= static_cast<std::uint64_t>(code) << writer.pending_count;
     writer.pending_count += width;
     if (writer.pending_count >= 32) {
-        if (writer.bytes.size() - writer.size < 4) writer.bytes.resize(writer.bytes.size() * 2 + 8);
-        std::uint8_t* out = writer.bytes.data() + writer.size;
+        if (writer.capacity - writer.size < 4) reserve_bytes(writer, writer.capacity * 2 + 8);
+        std::uint8_t* out = writer.bytes.get() + writer.size;
         for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(writer.pending >> (8 * i));
         writer.size += 4;
         writer.pending >>= 32;
@@ -49,14 +60,15 @@ inline void put_code(BitWriter& writer, int code, int width) {
     }
 }
 
-void flush_bits(BitWriter& writer) {
-    writer.bytes.resize(writer.size + 8);
+// Writes out the bits still pending, the last byte padded with zero bits, and gives the stream.
+std::vector<std::uint8_t> finish_bytes(BitWriter& writer) {
+    if (writer.capacity - writer.size < 8) reserve_bytes(writer, writer.size + 8);
     while (writer.pending_count > 0) {
         writer.bytes[writer.size++] = static_cast<std::uint8_t>(writer.pending);
         writer.pending >>= 8;
         writer.pending_count -= 8;
     }
-    writer.bytes.resize(writer.size);
+    return std::vector<std::uint8_t>(writer.bytes.get(), writer.bytes.get() + writer.size);
 }
 
 // The strings of the current dictionary: open addressing keyed by (code of the string, next
@@ -197,7 +209,7 @@ inline Match longest_match(const Dictionary& d, std::span<const std::uint8_t> da
 std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
     Encoder e;
     // Enough for text-like data; the buffer grows for data that compresses less.
-    e.writer.bytes.resize(data.size() * 5 / 8 + 16);
+    reserve_bytes(e.writer, data.size() * 5 / 8 + 16);
     // The decoder takes this first code as its previous code and writes nothing for it.
     put_code(e.writer, kLzwResetCode, e.width);
     e.watch.next_look = kRatioCheckGap;
@@ -242,8 +254,7 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
         if (!is_full(e)) add_longer(e.dictionary, written, data[pos], e.next_code);
     }
     put_code(e.writer, kLzwEndCode, e.width);
-    flush_bits(e.writer);
-    return std::move(e.writer.bytes);
+    return finish_bytes(e.writer);
 }
 
 }  // namespace extractor

@@ -4,7 +4,6 @@
 
 #include "agidata/whole_file.h"
 #include "extractor/messages.h"
-#include "platform/files.h"
 
 namespace extractor {
 
@@ -36,9 +35,7 @@ void extract_all(ExtractorRun& run) {
         for (std::size_t n = 0; n < entries; ++n) {
             std::optional<std::span<const std::uint8_t>> resource = find_resource(run, kind, n);
             if (!resource) continue;
-            if (!platform::overwrite_file(output_name(kind, static_cast<unsigned>(n)), *resource)) {
-                run.output_failed = true;
-            }
+            write_output(run, output_name(kind, static_cast<unsigned>(n)), *resource);
         }
     }
 }
@@ -61,7 +58,7 @@ int run_extractor(const std::vector<std::string>& file_names) {
         ++run.image_count;
     }
     if (run.source_kind == SourceKind::BooterV2001 && !prepare_booter(run)) return 1;
-    for (const char* folder : kFolders) platform::make_folder(folder);
+    for (const char* folder : kFolders) make_output_folder(run, folder);
     extract_all(run);
     return run.output_failed ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 
 #include "agidata/resource_kind.h"
 #include "extractor/booter.h"
+#include "extractor/run_io.h"
 
 namespace extractor {
 
@@ -39,9 +40,12 @@ struct ExtractorRun {
     std::array<std::span<const std::uint8_t>, agidata::kResourceKindCount> directories{};
     std::string volume_prefix;
     BooterTables booter;
-    std::vector<std::uint8_t> resource_buffer = std::vector<std::uint8_t>(kResourceBufferSize);
+    // Holds the resource read from a volume file; sized kResourceBufferSize at the first read.
+    std::vector<std::uint8_t> resource_buffer;
     // Set when an output file could not be created or written: the run then ends with status 1.
     bool output_failed = false;
+    OutputSink output;
+    VolumeSource volumes;
 };
 
 // The whole extraction for the given file names (program name excluded). Returns the exit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 #include <system_error>
@@ -13,6 +14,10 @@ void make_folder(const std::string& path);
 // Writes `bytes` to `path`, creating it or replacing what an existing file held. On failure
 // reports the name with the system's error text (as perror does) and returns false.
 bool overwrite_file(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Opens `path` for reading bytes, as fopen with "rb" does, but never waits: a FIFO that no
+// program writes to opens at once and reads as empty. Nothing (errno set) when it does not open.
+std::FILE* open_for_reading(const std::string& path);
 
 // Renames `from` over `to` in one step, replacing a file that `to` names. Both must be on the
 // same file system. Returns false and sets `error` when the rename failed.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -492,6 +493,47 @@ TEST(Output, ExistingOutputWithOverwriteIsReplaced) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(read_file("out.vgm").size(), 76u);
+}
+
+// Names of the entries in the current folder.
+std::vector<std::string> folder_entries() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Output, ReplacementLeavesNoTemporaryFileAndKeepsPermissions) {
+    WorkDir dir;
+    write_file("in.gal", {0x00, 0x00});
+    write_file("out.vgm", Bytes(500, 7));
+    std::filesystem::permissions("out.vgm", std::filesystem::perms(0640));
+    const auto result = run_in_process({"in.gal", "out.vgm", "--overwrite"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.gal", "out.vgm"}));
+    EXPECT_EQ(std::filesystem::status("out.vgm").permissions(), std::filesystem::perms(0640));
+}
+
+// A link as the output name stays a link; the file it leads to, through a chain of links and a
+// relative target in another folder, is the one replaced.
+TEST(Output, LinkAsOutputNameReplacesTheFileItNames) {
+    WorkDir dir;
+    write_file("in.gal", {0x00, 0x00});
+    std::filesystem::create_directory("music");
+    write_file("music/theme.vgm", Bytes(500, 7));
+    std::filesystem::create_symlink("music/theme.vgm", "second");
+    std::filesystem::create_symlink("second", "out.vgm");
+    const auto result = run_in_process({"in.gal", "out.vgm", "--overwrite"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(std::filesystem::is_symlink("out.vgm"));
+    EXPECT_TRUE(std::filesystem::is_symlink("second"));
+    EXPECT_EQ(read_file("music/theme.vgm").size(), 76u);
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"in.gal", "music", "out.vgm", "second"}));
+    std::filesystem::current_path("music");
+    EXPECT_EQ(folder_entries(), (std::vector<std::string>{"theme.vgm"}));
 }
 
 TEST(Output, SameNameForBothFiles) {

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+
+namespace faulttest {
+
+using testsupport::Bytes;
+
+// One run of a built program: its exit status and what it wrote to standard error.
+struct ToolRun {
+    int status = -1;
+    std::string err;
+};
+
+// Runs `program` with `args` in folder `dir`. With `as_user`, the program runs under that
+// user id (and group), without supplementary groups. A run that takes more than 20 seconds is
+// stopped and counts as status 124, so a hang fails the test instead of blocking it.
+ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& dir, std::optional<unsigned> as_user = {});
+
+// The user id that tests drop to for permission faults (nobody), or nothing with the reason
+// why it is not possible here. Not needed (nothing with an empty reason) when the tests do not
+// run as root: they then run as that user directly.
+struct UnprivilegedUser {
+    std::optional<unsigned> uid;
+    std::string skip_reason;  // set when permission faults cannot be staged
+};
+UnprivilegedUser unprivileged_user();
+
+// A tmpfs mounted on `path` for the life of the object; `skip_reason` says why it was not.
+struct TmpfsMount {
+    explicit TmpfsMount(const std::filesystem::path& path, const std::string& size);
+    ~TmpfsMount();
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+
+    std::filesystem::path path;
+    bool mounted = false;
+    std::string skip_reason;
+};
+
+// Fills the file system of `dir` with a file `name` in it, so that `pages` 4 KiB pages stay free.
+void fill_leaving_pages(const std::filesystem::path& dir, const std::string& name,
+                        std::uintmax_t pages);
+
+// Copies every regular file of the sample game `game` (a folder of examples/, without its
+// expected/ tree) into `dir`.
+void copy_sample_game(const std::string& game, const std::filesystem::path& dir);
+
+// The extracted tree the sample game `game` must give, by relative path.
+std::map<std::string, Bytes> expected_tree(const std::string& game);
+
+// Every regular file below `dir` by relative path ('/' separators), and every other entry
+// (folders, links, FIFOs) marked by its kind, so that nothing written goes unseen.
+std::map<std::string, std::string> entries_below(const std::filesystem::path& dir);
+
+}  // namespace faulttest
