@@ -185,6 +185,19 @@ std::u16string title_units(const std::string& title) {
     return units;
 }
 
+std::u16string limit_title_units(const std::u16string& units) {
+    if (units.size() <= kGd3SlotUnits) {
+        return units;
+    }
+    std::size_t length = kGd3SlotUnits;
+    const auto is_high = [](char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+    const auto is_low = [](char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+    if (is_high(units[length - 1]) && is_low(units[length])) {
+        --length;
+    }
+    return units.substr(0, length);
+}
+
 std::vector<std::uint8_t> lay_out_gd3_tag(const Gd3Fields& fields) {
     std::size_t length = 12;
     for (const std::u16string& field : fields) {
@@ -233,7 +246,7 @@ std::optional<std::string> find_gd3_file() {
     return found;
 }
 
-Gd3Tag build_gd3_tag(const std::optional<std::string>& title) {
+Gd3Tag build_gd3_tag(const std::optional<std::u16string>& title) {
     Gd3Tag tag;
     Gd3Fields fields;
     bool gd3_opened = false;
@@ -247,7 +260,7 @@ Gd3Tag build_gd3_tag(const std::optional<std::string>& title) {
     }
     if (gd3_opened && title) {
         tag.tag_present = true;
-        fields[0] = title_units(*title);
+        fields[0] = *title;
         tag.bytes = lay_out_gd3_tag(fields);
     } else if (title) {
         std::fputs(kGd3NotFound, stderr);

@@ -25,9 +25,9 @@ struct Gd3Tag {
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads GD3.inf (when it opens) and converts the title; a tag is present exactly when
+// Reads GD3.inf (when it opens) and takes the title's code units; a tag is present exactly when
 // both are there. With a title but no GD3.inf, writes the "GD3.INF not found" message.
-Gd3Tag build_gd3_tag(const std::optional<std::string>& title);
+Gd3Tag build_gd3_tag(const std::optional<std::u16string>& title);
 
 // GD3.inf's bytes as UTF-16LE code units: a byte-order mark FF FE at the
 // start is skipped, an odd last byte is ignored, each CR LF pair becomes one LF; unpaired
@@ -43,6 +43,10 @@ Gd3Fields gd3_fields_from_units(const std::u16string& units);
 // U+FFFF), every other byte becomes the code unit of the same value; at most 100 units, never
 // splitting a surrogate pair.
 std::u16string title_units(const std::string& title);
+
+// The first 100 units of a title given as UTF-16, one less when the 100th begins a surrogate
+// pair; unpaired surrogates are kept.
+std::u16string limit_title_units(const std::u16string& units);
 
 // The tag's bytes: "Gd3 ", version 0x100, data length, then each slot's units and a zero unit.
 std::vector<std::uint8_t> lay_out_gd3_tag(const Gd3Fields& fields);

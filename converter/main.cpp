@@ -1,9 +1,7 @@
-#include <string>
-#include <vector>
-
 #include "converter/run.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return converter::run_converter(args);
+    platform::Arguments arguments = platform::command_line_arguments(argc, argv);
+    return converter::run_converter(arguments.text, arguments.units);
 }

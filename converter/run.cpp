@@ -38,7 +38,9 @@ std::int32_t parse_end_ticks(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
-bool parse_command_line(const std::vector<std::string>& args, RunSettings& settings) {
+bool parse_command_line(const std::vector<std::string>& args, RunSettings& settings,
+                        const std::vector<std::u16string>& arg_units) {
+    const bool units_given = arg_units.size() == args.size();
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!arg.empty() && arg[0] == '-') {
@@ -67,6 +69,7 @@ bool parse_command_line(const std::vector<std::string>& args, RunSettings& setti
             } else if (arg == "--title") {
                 if (i + 1 < args.size()) {
                     settings.title = args[++i];
+                    if (units_given) settings.title_from_units = arg_units[i];
                 } else {
                     std::fputs(kTitleMissing, stderr);
                 }
@@ -204,9 +207,10 @@ std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(
                             noise_feedback);
 }
 
-int run_converter(const std::vector<std::string>& args) {
+int run_converter(const std::vector<std::string>& args,
+                  const std::vector<std::u16string>& arg_units) {
     RunSettings settings;
-    if (!parse_command_line(args, settings)) {
+    if (!parse_command_line(args, settings, arg_units)) {
         return 1;
     }
     if (!settings.input_path || !settings.output_path) {
@@ -217,7 +221,13 @@ int run_converter(const std::vector<std::string>& args) {
     const std::string& input_path = *settings.input_path;
     const std::string& output_path = *settings.output_path;
 
-    const Gd3Tag tag = build_gd3_tag(settings.title);
+    std::optional<std::u16string> title;
+    if (settings.title_from_units) {
+        title = limit_title_units(*settings.title_from_units);
+    } else if (settings.title) {
+        title = title_units(*settings.title);
+    }
+    const Gd3Tag tag = build_gd3_tag(title);
 
     WholeFile input;
     if (load_whole_file(input_path, input) != LoadStatus::Ok) {

@@ -22,6 +22,8 @@ struct RunSettings {
     std::uint8_t noise_feedback = 6;
     std::int32_t end_ticks = 0;
     std::optional<std::string> title;
+    // The title as the system's UTF-16 command line gave it, where it gives one.
+    std::optional<std::u16string> title_from_units;
     std::optional<std::string> input_path;
     std::optional<std::string> output_path;
     // Not an option: the longest sound converted, in samples. A fuzz target lowers it; the
@@ -36,8 +38,10 @@ inline constexpr std::size_t kCommandBufferSize = 65536;
 
 // Reads the arguments (program name excluded) into `settings`, writing the messages of skipped
 // options. Returns false after the "More than two filenames" message when a third file name
-// ends the run.
-bool parse_command_line(const std::vector<std::string>& args, RunSettings& settings);
+// ends the run. `arg_units`, when it holds one entry for each argument, gives the same arguments
+// as UTF-16 code units (see run_converter).
+bool parse_command_line(const std::vector<std::string>& args, RunSettings& settings,
+                        const std::vector<std::u16string>& arg_units = {});
 
 // "--endticks": the text read like strtol with base 0, clamped to the signed 32-bit range.
 std::int32_t parse_end_ticks(const std::string& text);
@@ -74,6 +78,9 @@ std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(const Con
                                                                        std::uint8_t noise_feedback);
 
 // The whole conversion for the given arguments (program name excluded). Returns the exit status.
-int run_converter(const std::vector<std::string>& args);
+// Where the system gives its command line as UTF-16 too, `arg_units` holds those arguments, and
+// the title is taken from them unconverted instead of being decoded from its bytes.
+int run_converter(const std::vector<std::string>& args,
+                  const std::vector<std::u16string>& arg_units = {});
 
 }  // namespace converter

@@ -4,6 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev
 cmake --preset default >/dev/null
 cmake --build --preset default --target Gravick vollayout Tollisend volbuild >/dev/null
 

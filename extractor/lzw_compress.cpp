@@ -23,8 +23,6 @@ constexpr std::size_t kRatioCheckGap = 10000;
 // when the match after the longest is shorter than this.
 constexpr std::size_t kTryShorterBelow = 4;
 
-// Four times as many slots as a dictionary has entries: short probes, and 64 KB stays in a
-// first-level cache.
 constexpr int kHashBits = 14;
 constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
 constexpr int kCodeBits = 11;
@@ -71,14 +69,20 @@ std::vector<std::uint8_t> finish_bytes(BitWriter& writer) {
     return std::vector<std::uint8_t>(writer.bytes.get(), writer.bytes.get() + writer.size);
 }
 
-// The strings of the current dictionary: open addressing keyed by (code of the string, next
-// byte); a slot holds that key above the longer string's code, or 0 when empty (no key-code
-// pair packs to 0, since codes of entries are at least 258).
+// The strings of the current dictionary, keyed by (code of the string, next byte). Strings of
+// two bytes are found by direct index in `pair_codes` (0 for none). Longer ones are in
+// `slots`, open addressing with four times as many slots as a dictionary has entries: a slot
+// holds the key above the longer string's code, or 0 when empty (no key-code pair packs to 0,
+// since codes of entries are at least 258).
 struct Dictionary {
+    std::array<std::uint16_t, 256 * 256> pair_codes{};
     std::array<std::uint32_t, kHashSlots> slots{};
-    // The slot of each entry made since the last reset, so that a reset empties only those.
-    std::array<std::uint16_t, kLzwTableSize> slot_of_entry{};
+    // Where each entry made since the last reset is held, so that a reset empties only those: a
+    // place in `pair_codes` marked with kPairPlace, or a slot.
+    std::array<std::uint32_t, kLzwTableSize> entry_places{};
 };
+
+constexpr std::uint32_t kPairPlace = 1u << 31;
 
 inline std::uint32_t key_of(int string, std::uint8_t byte) {
     return static_cast<std::uint32_t>(string) << 8 | byte;
@@ -91,6 +95,10 @@ inline std::size_t home_slot(std::uint32_t key) {
 // The code of `string` followed by `byte`, or -1 when the dictionary holds no such string.
 inline int find_longer(const Dictionary& d, int string, std::uint8_t byte) {
     std::uint32_t key = key_of(string, byte);
+    if (string < 256) {
+        int code = d.pair_codes[key];
+        return code != 0 ? code : -1;
+    }
     for (std::size_t slot = home_slot(key);; slot = (slot + 1) & (kHashSlots - 1)) {
         std::uint32_t held = d.slots[slot];
         if (held == 0) return -1;
@@ -100,16 +108,27 @@ inline int find_longer(const Dictionary& d, int string, std::uint8_t byte) {
 
 inline void add_longer(Dictionary& d, int string, std::uint8_t byte, int code) {
     std::uint32_t key = key_of(string, byte);
+    std::uint32_t& place = d.entry_places[static_cast<std::size_t>(code)];
+    if (string < 256) {
+        d.pair_codes[key] = static_cast<std::uint16_t>(code);
+        place = kPairPlace | key;
+        return;
+    }
     std::size_t slot = home_slot(key);
     while (d.slots[slot] != 0) slot = (slot + 1) & (kHashSlots - 1);
     d.slots[slot] = key << kCodeBits | static_cast<std::uint32_t>(code);
-    d.slot_of_entry[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(slot);
+    place = static_cast<std::uint32_t>(slot);
 }
 
 // Empties the dictionary of the entries below `next_code`.
 void clear_entries(Dictionary& d, int next_code) {
     for (int code = kLzwFirstEntryAfterReset; code < next_code && code < kLzwTableSize; ++code) {
-        d.slots[d.slot_of_entry[static_cast<std::size_t>(code)]] = 0;
+        std::uint32_t place = d.entry_places[static_cast<std::size_t>(code)];
+        if (place & kPairPlace) {
+            d.pair_codes[place & ~kPairPlace] = 0;
+        } else {
+            d.slots[place] = 0;
+        }
     }
 }
 

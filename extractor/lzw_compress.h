@@ -8,7 +8,9 @@ namespace extractor {
 
 // Compresses `data` into the LZW code stream that lzw_expand reads: a reset code first (taken
 // by the decoder as its first code), codes of 9, 10 and 11 bits that widen exactly where the
-// decoder widens, reset codes where a new dictionary pays, and the end code.
+// decoder widens, and the end code. A full dictionary is kept until the compression ratio
+// falls, and a reset always comes before the interpreters' decoders, whose tables hold 18,041
+// entries, would make entry number 18,041, however long the data.
 std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data);
 
 }  // namespace extractor

@@ -21,6 +21,4 @@ inline constexpr std::array<const char*, agidata::kResourceKindCount> kDirectory
 inline constexpr std::array<const char*, agidata::kResourceKindCount> kKindLetters = {"r", "p", "v",
                                                                                       "s"};
 
-inline constexpr const char* kListingMode = "wt";
-
 }  // namespace lister::text

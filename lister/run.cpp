@@ -7,6 +7,7 @@
 #include "agidata/whole_file.h"
 #include "lister/messages.h"
 #include "lister/walk.h"
+#include "platform/text_files.h"
 
 namespace lister {
 
@@ -49,7 +50,7 @@ WalkEnd list_volume(ListerRun& run, unsigned number) {
     volume.bytes = loaded.bytes;
 
     errno = 0;
-    std::FILE* listing = std::fopen(listing_name.c_str(), text::kListingMode);
+    std::FILE* listing = platform::open_text_for_writing(listing_name);
     if (listing == nullptr) {
         agidata::report_error(listing_name, errno != 0 ? errno : EIO);
         run.listing_failed = true;

@@ -138,11 +138,10 @@ std::vector<ListerCase> cases() {
 
     table.push_back(
         {.name = "GapInVolumeNumbersLeavesItsListingAlone",
-         .files = game(directory({{2, 0}, {4, 0}}), none, none, none,
-                       {{"VOL.2", empty_record},
-                        {"VOL.4", empty_record},
-                        {"VOL3.DRV", {'o', 'l', 'd', '\n'}}}),
-         .listings = {{"VOL2.DRV", "r0\n"}, {"VOL3.DRV", "old\n"}, {"VOL4.DRV", "r1\n"}}});
+         .files = game(
+             directory({{2, 0}, {4, 0}}), none, none, none,
+             {{"VOL.2", empty_record}, {"VOL.4", empty_record}, {"VOL3.DRV", {'o', 'l', 'd'}}}),
+         .listings = {{"VOL2.DRV", "r0\n"}, {"VOL3.DRV", "old"}, {"VOL4.DRV", "r1\n"}}});
 
     table.push_back(
         {.name = "RecordEndingAtVolumeEnd",
@@ -277,7 +276,10 @@ TEST_P(ListerRunTest, WritesExpectedListingsMessagesAndStatus) {
 
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(errors, c.errors);
-    EXPECT_EQ(listings_in_folder(), c.listings);
+    std::map<std::string, std::string> listings;
+    for (const auto& [name, lines] : c.listings)
+        listings[name] = testsupport::with_system_line_ends(lines);
+    EXPECT_EQ(listings_in_folder(), listings);
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, ListerRunTest, testing::ValuesIn(cases()),

@@ -1,6 +1,7 @@
 // The built vollayout run as a program in a folder holding a small AGI v2 game.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/lister/game_files.h"
@@ -32,14 +33,14 @@ TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
                       directory({{0, 0x1D}, {0, -1}, {1, 0}, {1, 0}}),
                       directory({{0, -1}, {0, 0x17}}));
 
-    std::string errors;
-    int status = testsupport::run_command(std::string("'") + VOLLAYOUT_PATH + "' ignored", &errors);
+    testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {"ignored"});
 
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(errors, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
     EXPECT_EQ(text_of("VOL0.DRV"),
-              "r0\np0\n; Unreferenced resource in VOL.0 at position $10\ns1\nv0\n");
-    EXPECT_EQ(text_of("VOL1.DRV"), "r1\nv2\n");
+              testsupport::with_system_line_ends(
+                  "r0\np0\n; Unreferenced resource in VOL.0 at position $10\ns1\nv0\n"));
+    EXPECT_EQ(text_of("VOL1.DRV"), testsupport::with_system_line_ends("r1\nv2\n"));
     EXPECT_EQ(text_of("VOL3.DRV"), "keep\n");
     EXPECT_EQ(testsupport::read_tree(work.path).size(),
               9u);  // 4 directories, 2 volumes, 3 listings
@@ -51,13 +52,41 @@ TEST(VollayoutBinary, InvalidDataEndsWithStatusOne) {
     testsupport::write_file("VOL.1", record({}));
     write_directories(directory({{0, 0}, {1, 0}}), {}, {}, {});
 
-    std::string errors;
-    int status = testsupport::run_command(std::string("'") + VOLLAYOUT_PATH + "'", &errors);
+    testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {});
 
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, "Invalid data in VOL.0 at position $5\n");
-    EXPECT_EQ(text_of("VOL0.DRV"), "r0\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors,
+              testsupport::with_system_line_ends("Invalid data in VOL.0 at position $5\n"));
+    EXPECT_EQ(text_of("VOL0.DRV"), testsupport::with_system_line_ends("r0\n"));
     EXPECT_FALSE(std::filesystem::exists("VOL1.DRV"));
+}
+
+TEST(VollayoutBinary, MissingDirectoriesEndWithStatusOne) {
+    testsupport::WorkDir work;
+    testsupport::write_file("VOL.0", record({}));
+    write_directories(directory({{0, 0}}), {}, {}, {});
+    std::filesystem::remove("SNDDIR");
+
+    testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, testsupport::with_system_line_ends("Cannot load directories.\n"));
+    EXPECT_FALSE(std::filesystem::exists("VOL0.DRV"));
+}
+
+// A folder named like a listing: that listing is reported, the next volume is still listed.
+TEST(VollayoutBinary, ListingThatCannotBeWrittenGivesStatusOne) {
+    testsupport::WorkDir work;
+    testsupport::write_file("VOL.0", record({}));
+    testsupport::write_file("VOL.1", record({}));
+    write_directories(directory({{0, 0}, {1, 0}}), {}, {}, {});
+    std::filesystem::create_directory("VOL0.DRV");
+
+    testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {});
+
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors.rfind("VOL0.DRV: ", 0), 0u) << run.errors;
+    EXPECT_EQ(text_of("VOL1.DRV"), testsupport::with_system_line_ends("r1\n"));
 }
 
 }  // namespace

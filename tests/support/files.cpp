@@ -1,10 +1,11 @@
 #include "tests/support/files.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+
+#include "platform/process.h"
+#include "platform/text_files.h"
 
 namespace testsupport {
 
@@ -34,17 +35,41 @@ std::map<std::string, Bytes> read_tree(const std::filesystem::path& root) {
     return tree;
 }
 
+std::string with_system_line_ends(const std::string& lines) {
+    std::string text;
+    for (char c : lines) {
+        if (c == '\n') {
+            text += platform::text_line_end();
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 int run_command(const std::string& command, std::string* errors) {
-    std::string full = errors ? command + " 2>&1 1>/dev/null" : command;
-    std::FILE* pipe = popen(full.c_str(), "r");
-    if (pipe == nullptr) return -1;
-    char chunk[4096];
-    std::size_t got;
-    std::string captured;
-    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) captured.append(chunk, got);
-    int status = pclose(pipe);
-    if (errors) *errors = captured;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return platform::run_shell_command(command, errors);
+}
+
+ProgramRun run_program(const std::string& program, const std::vector<std::string>& arguments) {
+    // The streams go to files beside the work folders, so that the tree a tool writes into the
+    // current folder holds nothing else.
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() /
+        ("agitools-" + std::to_string(platform::current_process_id()));
+    const std::filesystem::path output_path = base.string() + "-stdout";
+    const std::filesystem::path errors_path = base.string() + "-stderr";
+    ProgramRun run;
+    run.status =
+        platform::run_program(program, arguments, output_path.string(), errors_path.string());
+    const Bytes output = read_file(output_path);
+    const Bytes errors = read_file(errors_path);
+    run.output.assign(output.begin(), output.end());
+    run.errors.assign(errors.begin(), errors.end());
+    std::error_code ignored;
+    std::filesystem::remove(output_path, ignored);
+    std::filesystem::remove(errors_path, ignored);
+    return run;
 }
 
 }  // namespace testsupport

@@ -41,7 +41,7 @@ TEST(Program, WritesNothingOnStandardOutput) {
                                               " >stdout.txt 2>stderr.txt");
         EXPECT_EQ(status, c.status) << c.args;
         EXPECT_EQ(text_of("stdout.txt"), "") << c.args;
-        EXPECT_EQ(text_of("stderr.txt"), c.errors) << c.args;
+        EXPECT_EQ(text_of("stderr.txt"), testsupport::with_system_line_ends(c.errors)) << c.args;
     }
     EXPECT_TRUE(fs::exists("GRVOL.1"));
     EXPECT_TRUE(fs::exists("VOL.0"));

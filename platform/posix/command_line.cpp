@@ -1,0 +1,11 @@
+#include "platform/command_line.h"
+
+namespace platform {
+
+Arguments command_line_arguments(int argc, char** argv) {
+    Arguments arguments;
+    if (argc > 1) arguments.text.assign(argv + 1, argv + argc);
+    return arguments;
+}
+
+}  // namespace platform

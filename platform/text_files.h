@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+// Opens `path` for writing text, creating it or cutting it to nothing: each '\n' written becomes
+// the system's line end (text_line_end). Returns null with errno set when it cannot.
+std::FILE* open_text_for_writing(const std::string& path);
+
+// The bytes that end a line in a text file written by open_text_for_writing.
+const char* text_line_end();
+
+}  // namespace platform

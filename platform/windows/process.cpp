@@ -1,0 +1,108 @@
+#include "platform/process.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::wstring wide_from_utf8(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int length =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        length);
+    return wide;
+}
+
+// Appends `argument` so that the C runtime and CommandLineToArgvW split it off as one argument:
+// quoted when it holds blanks or quotes (or is empty), with the backslashes before a quote
+// doubled.
+void append_quoted(std::wstring& line, const std::wstring& argument) {
+    if (!line.empty()) line += L' ';
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += argument;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (wchar_t unit : argument) {
+        if (unit == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        if (unit == L'"') backslashes = 2 * backslashes + 1;
+        line.append(backslashes, L'\\');
+        backslashes = 0;
+        line += unit;
+    }
+    line.append(2 * backslashes, L'\\');
+    line += L'"';
+}
+
+HANDLE open_inheritable(const std::wstring& path, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                       disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int run_program(const std::string& program, const std::vector<std::string>& arguments,
+                const std::string& output_path, const std::string& errors_path) {
+    const std::wstring application = wide_from_utf8(program);
+    std::wstring line;
+    append_quoted(line, application);
+    for (const std::string& argument : arguments) append_quoted(line, wide_from_utf8(argument));
+
+    HANDLE input = open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    HANDLE output = open_inheritable(wide_from_utf8(output_path), GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE errors = open_inheritable(wide_from_utf8(errors_path), GENERIC_WRITE, CREATE_ALWAYS);
+    int status = -1;
+    if (input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
+        errors != INVALID_HANDLE_VALUE) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = input;
+        startup.hStdOutput = output;
+        startup.hStdError = errors;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessW(application.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           nullptr, &startup, &process)) {
+            DWORD code = 0;
+            if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+                GetExitCodeProcess(process.hProcess, &code)) {
+                status = static_cast<int>(code);
+            }
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+    }
+    for (HANDLE handle : {input, output, errors}) {
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+    }
+    return status;
+}
+
+int run_shell_command(const std::string& command, std::string* errors) {
+    std::string full = errors ? command + " 2>&1 1>NUL" : command;
+    std::FILE* pipe = _popen(full.c_str(), "rb");
+    if (pipe == nullptr) return -1;
+    char chunk[4096];
+    std::size_t got;
+    std::string captured;
+    while ((got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) captured.append(chunk, got);
+    const int status = _pclose(pipe);
+    if (errors) *errors = captured;
+    return status;
+}
+
+int current_process_id() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+
+}  // namespace platform
