@@ -29,7 +29,7 @@ ToolRun run_tool(const std::string& program, const std::vector<std::string>& arg
                  const fs::path& dir, std::optional<unsigned> as_user) {
     std::string command = "cd ";
     command += quoted(dir.string());
-    command += " && timeout 20 ";
+    command += " && timeout 60 ";
     if (as_user) {
         const std::string id = std::to_string(*as_user);
         command += "setpriv --reuid=";

@@ -19,7 +19,7 @@ struct ToolRun {
 };
 
 // Runs `program` with `args` in folder `dir`. With `as_user`, the program runs under that
-// user id (and group), without supplementary groups. A run that takes more than 20 seconds is
+// user id (and group), without supplementary groups. A run that takes more than 60 seconds is
 // stopped and counts as status 124, so a hang fails the test instead of blocking it.
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& dir, std::optional<unsigned> as_user = {});
