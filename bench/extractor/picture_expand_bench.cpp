@@ -1,5 +1,6 @@
 // picture_expand's throughput in bytes of output per second on a 65,535-byte picture whose
-// pen colour or priority colour changes every few lines, beside plain copies of the same bytes.
+// pen colour or priority colour changes every few lines, beside plain copies of the same bytes:
+// memcpy, and a loop that copies one byte at a time.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,8 +58,25 @@ void BM_PictureCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }
 
+// A second yardstick: the same bytes copied one at a time, as a loop that moves each byte on
+// its own would (the barrier keeps the compiler from turning it into memcpy).
+void BM_PictureCopyByteByByte(benchmark::State& state) {
+    Bytes data = picture(16);
+    Bytes output(kPictureSize);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            output[i] = data[i];
+            benchmark::ClobberMemory();
+        }
+        benchmark::DoNotOptimize(output.data());
+    }
+    if (output != data) state.SkipWithError("copy gave wrong bytes");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+
 }  // namespace
 
 // Coordinate bytes between colour commands: often, now and then, and rarely.
 BENCHMARK(BM_PictureExpand)->Arg(4)->Arg(16)->Arg(256);
 BENCHMARK(BM_PictureCopy);
+BENCHMARK(BM_PictureCopyByteByByte);
