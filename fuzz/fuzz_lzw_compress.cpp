@@ -1,5 +1,7 @@
 // Compresses arbitrary bytes (at most a resource's 65,535) and expands them again: the
-// expansion must give back exactly the input.
+// expansion must give back exactly the input. One workspace serves every input, as it serves
+// every resource of a volbuild run, so each input also checks that the previous call left the
+// tables empty.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,9 +12,11 @@
 #include "extractor/lzw_compress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static extractor::LzwWorkspace workspace;
+    static std::vector<std::uint8_t> output;
     std::span<const std::uint8_t> input(data, std::min<std::size_t>(size, 0xFFFF));
-    std::vector<std::uint8_t> compressed = extractor::lzw_compress(input);
-    std::vector<std::uint8_t> output(input.size() + 1);
+    std::span<const std::uint8_t> compressed = extractor::lzw_compress(input, workspace);
+    output.resize(input.size() + 1);
     std::size_t written = extractor::lzw_expand(compressed, output);
     if (written != input.size() || !std::equal(input.begin(), input.end(), output.begin())) {
         __builtin_trap();
