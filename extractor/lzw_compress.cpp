@@ -20,9 +20,7 @@ constexpr std::size_t kRatioCheckGap = 10000;
 // when the match after the longest is shorter than this.
 constexpr std::size_t kTryShorterBelow = 4;
 
-constexpr int kHashBits = 14;
-constexpr std::size_t kHashSlots = std::size_t{1} << kHashBits;
-constexpr int kCodeBits = 11;
+constexpr std::size_t kDictionaryKeys = std::size_t{kLzwTableSize} * 256;
 
 // Codes go into `bytes`, whole 32-bit groups at once. The buffer is the workspace's, kept
 // between calls; it grows when a stream needs more, and only the bytes written count.
@@ -65,68 +63,39 @@ std::span<const std::uint8_t> finish_bytes(BitWriter& writer) {
     return std::span<const std::uint8_t>(writer.bytes, writer.size);
 }
 
-// The strings of the current dictionary, keyed by (code of the string, next byte). Strings of
-// two bytes are found by direct index in `pair_codes` (0 for none). Longer ones are in
-// `slots`, open addressing with four times as many slots as a dictionary has entries: a slot
-// holds the key above the longer string's code, or 0 when empty (no key-code pair packs to 0,
-// since codes of entries are at least 258).
+// The strings of the current dictionary, keyed by (code of the string, next byte): a direct
+// table with a place for every code the dictionary can hold and every byte, 0 for no such string
+// (no entry has code 0). One load per byte matched, where a hash table needs a multiply, a probe
+// and a compare on the path from one byte to the next. The dictionary never holds more than
+// about 1,800 entries at once, so the places in use stay few and mostly cached.
 // The tables are those of a workspace, all zero when a call starts.
 struct Dictionary {
-    std::uint16_t* pair_codes;  // 256 * 256
-    std::uint32_t* slots;       // kHashSlots
-    // Where each entry made since the last reset is held, so that a reset empties only those: a
-    // place in `pair_codes` marked with kPairPlace, or a slot.
-    std::uint32_t* entry_places;  // kLzwTableSize
+    std::uint16_t* codes;  // kLzwTableSize * 256
+    // The key of each entry made since the last reset, so that a reset empties only those.
+    std::uint32_t* entry_keys;  // kLzwTableSize
 };
-
-constexpr std::uint32_t kPairPlace = 1u << 31;
 
 inline std::uint32_t key_of(int string, std::uint8_t byte) {
     return static_cast<std::uint32_t>(string) << 8 | byte;
 }
 
-inline std::size_t home_slot(std::uint32_t key) {
-    return (key * 0x9E3779B1u) >> (32 - kHashBits);
-}
-
 // The code of `string` followed by `byte`, or -1 when the dictionary holds no such string.
 inline int find_longer(const Dictionary& d, int string, std::uint8_t byte) {
-    std::uint32_t key = key_of(string, byte);
-    if (string < 256) {
-        int code = d.pair_codes[key];
-        return code != 0 ? code : -1;
-    }
-    for (std::size_t slot = home_slot(key);; slot = (slot + 1) & (kHashSlots - 1)) {
-        std::uint32_t held = d.slots[slot];
-        if (held == 0) return -1;
-        if (held >> kCodeBits == key) return static_cast<int>(held & ((1u << kCodeBits) - 1));
-    }
+    int code = d.codes[key_of(string, byte)];
+    return code != 0 ? code : -1;
 }
 
 inline void add_longer(Dictionary& d, int string, std::uint8_t byte, int code) {
     std::uint32_t key = key_of(string, byte);
-    std::uint32_t& place = d.entry_places[static_cast<std::size_t>(code)];
-    if (string < 256) {
-        d.pair_codes[key] = static_cast<std::uint16_t>(code);
-        place = kPairPlace | key;
-        return;
-    }
-    std::size_t slot = home_slot(key);
-    while (d.slots[slot] != 0) slot = (slot + 1) & (kHashSlots - 1);
-    d.slots[slot] = key << kCodeBits | static_cast<std::uint32_t>(code);
-    place = static_cast<std::uint32_t>(slot);
+    d.codes[key] = static_cast<std::uint16_t>(code);
+    d.entry_keys[static_cast<std::size_t>(code)] = key;
 }
 
 // Empties the dictionary of the entries below `next_code`. The last code written may have made
-// no entry; its place, left from before, then names a place that is empty or emptied here too.
+// no entry; its key, left from before, then names a place that is empty or emptied here too.
 void clear_entries(Dictionary& d, int next_code) {
     for (int code = kLzwFirstEntryAfterReset; code < next_code && code < kLzwTableSize; ++code) {
-        std::uint32_t place = d.entry_places[static_cast<std::size_t>(code)];
-        if (place & kPairPlace) {
-            d.pair_codes[place & ~kPairPlace] = 0;
-        } else {
-            d.slots[place] = 0;
-        }
+        d.codes[d.entry_keys[static_cast<std::size_t>(code)]] = 0;
     }
 }
 
@@ -225,13 +194,12 @@ inline Match longest_match(const Dictionary& d, std::span<const std::uint8_t> da
 
 std::span<const std::uint8_t> lzw_compress(std::span<const std::uint8_t> data,
                                            LzwWorkspace& workspace) {
-    if (workspace.pair_codes.empty()) {
-        workspace.pair_codes.assign(256 * 256, 0);
-        workspace.slots.assign(kHashSlots, 0);
-        workspace.entry_places.assign(kLzwTableSize, 0);
+    if (workspace.codes.empty()) {
+        workspace.codes.assign(kDictionaryKeys, 0);
+        workspace.entry_keys.assign(kLzwTableSize, 0);
     }
     Encoder e{BitWriter{&workspace.bytes},
-              {workspace.pair_codes.data(), workspace.slots.data(), workspace.entry_places.data()},
+              {workspace.codes.data(), workspace.entry_keys.data()},
               RatioWatch{},
               kLzwFirstEntry,
               kLzwFirstWidth};

@@ -17,9 +17,8 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data);
 // many resources sets them up once and touches no fresh memory. Every call leaves the tables
 // empty again.
 struct LzwWorkspace {
-    std::vector<std::uint16_t> pair_codes;
-    std::vector<std::uint32_t> slots;
-    std::vector<std::uint32_t> entry_places;
+    std::vector<std::uint16_t> codes;
+    std::vector<std::uint32_t> entry_keys;
     std::vector<std::uint8_t> bytes;
 };
 
