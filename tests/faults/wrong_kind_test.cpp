@@ -48,6 +48,35 @@ void make_fifo(const fs::path& path) {
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
 }
 
+// PICDIR, made unreadable as a file, given to the extractor with the other directories, to the
+// lister, and to the converter as its input: all three stop with `message` (the lister with its
+// own) and write nothing.
+void expect_directory_input_refused(const fs::path& dir, const std::string& message) {
+    ToolRun run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_FALSE(fs::exists(dir / "lgc"));
+    run = run_tool(VOLLAYOUT_PATH, {}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Cannot load directories.\n");
+    run = run_tool(TOLLISEND_PATH, {"PICDIR", "out.vgm"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, message);
+    EXPECT_FALSE(fs::exists(dir / "out.vgm"));
+}
+
+// VOL.1, made unreadable as a file: the extractor reports every record it holds as not found,
+// the lister passes over it as over any volume it cannot load; both end with status 0.
+void expect_volume_one_passed_over(const fs::path& dir) {
+    ToolRun run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, not_found_in_volume_one(dir));
+    run = run_tool(VOLLAYOUT_PATH, {}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(fs::exists(dir / "VOL1.DRV"));
+}
+
 TEST(WrongKind, FolderWhereAFileIsExpected) {
     testsupport::WorkDir work;
 
@@ -55,36 +84,20 @@ TEST(WrongKind, FolderWhereAFileIsExpected) {
     fs::path dir = game_folder(work, "input");
     fs::remove(dir / "PICDIR");
     fs::create_directory(dir / "PICDIR");
-    ToolRun run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "PICDIR: Is a directory\n");
-    EXPECT_FALSE(fs::exists(dir / "lgc"));
-    run = run_tool(VOLLAYOUT_PATH, {}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot load directories.\n");
-    run = run_tool(TOLLISEND_PATH, {"PICDIR", "out.vgm"}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "PICDIR: Is a directory\n");
-    EXPECT_FALSE(fs::exists(dir / "out.vgm"));
+    expect_directory_input_refused(dir, "PICDIR: Is a directory\n");
 
-    // A volume file: its records are not found; the lister passes over it.
+    // A volume file.
     dir = game_folder(work, "volume");
     fs::remove(dir / "VOL.1");
     fs::create_directory(dir / "VOL.1");
-    run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, not_found_in_volume_one(dir));
-    run = run_tool(VOLLAYOUT_PATH, {}, dir);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_FALSE(fs::exists(dir / "VOL1.DRV"));
+    expect_volume_one_passed_over(dir);
 
     // An output: that output fails, the others are written.
     dir = game_folder(work, "output");
     fs::create_directories(dir / "lgc/RM.1");
     fs::create_directory(dir / "VOL0.DRV");
     fs::create_directory(dir / "out.vgm");
-    run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
+    ToolRun run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "lgc/RM.1: Is a directory\n");
     EXPECT_EQ(testsupport::read_file(dir / "lgc/RM.0"), expected_tree("v2").at("lgc/RM.0"));
@@ -120,32 +133,16 @@ TEST(WrongKind, FifoAsInputIsNotWaitedOn) {
     testsupport::WorkDir work;
     fs::path dir = game_folder(work, "directory");
     make_fifo(dir / "PICDIR");
-    ToolRun run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "PICDIR: Illegal seek\n");
-    run = run_tool(VOLLAYOUT_PATH, {}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "Cannot load directories.\n");
-    run = run_tool(TOLLISEND_PATH, {"PICDIR", "out.vgm"}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "PICDIR: Illegal seek\n");
-    EXPECT_FALSE(fs::exists(dir / "out.vgm"));
+    expect_directory_input_refused(dir, "PICDIR: Illegal seek\n");
 
-    // A FIFO as a volume file: its records are not found; the lister passes over it as over
-    // any volume it cannot load.
+    // A FIFO as a volume file.
     dir = game_folder(work, "volume");
     make_fifo(dir / "VOL.1");
-    run = run_tool(GRAVICK_PATH, kDirectoryFiles, dir);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, not_found_in_volume_one(dir));
-    run = run_tool(VOLLAYOUT_PATH, {}, dir);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_FALSE(fs::exists(dir / "VOL1.DRV"));
+    expect_volume_one_passed_over(dir);
 
     // A FIFO as GD3.inf reads as an empty file.
     make_fifo(dir / "GD3.inf");
-    run = run_tool(TOLLISEND_PATH, {"LOGDIR", "out.vgm", "--title", "T"}, dir);
+    ToolRun run = run_tool(TOLLISEND_PATH, {"LOGDIR", "out.vgm", "--title", "T"}, dir);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(fs::exists(dir / "out.vgm"));
