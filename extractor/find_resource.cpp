@@ -1,8 +1,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <memory>
-#include <new>
 
 #include "agidata/directory_entry.h"
 #include "agidata/record_header.h"
@@ -76,11 +74,11 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
     // copied as it stands, the header's length in bytes.
     bool compressed = form == agidata::HeaderForm::Long && header->stored_length < header->length;
     if (compressed) {
-        std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
-                                                   std::uint8_t[header->stored_length]);
-        if (!stored) return VolumeRead::NotFound;
-        std::size_t got = read_volume(file, stored.get(), header->stored_length);
-        std::span<const std::uint8_t> stored_bytes(stored.get(), got);
+        if (run.stored_buffer.size() < header->stored_length) {
+            run.stored_buffer.resize(kResourceBufferSize);
+        }
+        std::size_t got = read_volume(file, run.stored_buffer.data(), header->stored_length);
+        std::span<const std::uint8_t> stored_bytes(run.stored_buffer.data(), got);
         std::size_t written = agidata::picture_compressed(*header)
                                   ? picture_expand(stored_bytes, {out, header->length})
                                   : lzw_expand(stored_bytes, {out, kExpansionLimit});

@@ -42,6 +42,8 @@ struct ExtractorRun {
     BooterTables booter;
     // Holds the resource read from a volume file; sized kResourceBufferSize at the first read.
     std::vector<std::uint8_t> resource_buffer;
+    // Holds the stored bytes of a compressed record while they are expanded.
+    std::vector<std::uint8_t> stored_buffer;
     // Set when an output file could not be created or written: the run then ends with status 1.
     bool output_failed = false;
     OutputSink output;

@@ -82,18 +82,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t v = 0; v < volume_count; ++v) {
         volumes[v] = v + 1 < volume_count ? take(input, take_u16(input)) : input;
     }
-    const std::string prefix = combined ? "GR" : "";
+    // The names are made once: a lookup names its volume, and there may be a thousand lookups.
+    static const std::array<std::array<std::string, kMaxVolumes>, 2> kVolumeNames = [] {
+        std::array<std::array<std::string, kMaxVolumes>, 2> names;
+        for (std::size_t v = 0; v < kMaxVolumes; ++v) {
+            names[0][v] = "VOL." + std::to_string(v);
+            names[1][v] = "GRVOL." + std::to_string(v);
+        }
+        return names;
+    }();
+    const std::array<std::string, kMaxVolumes>& names = kVolumeNames[combined ? 1 : 0];
     run.volumes.memory =
         [&](const std::string& name) -> std::optional<std::span<const std::uint8_t>> {
         for (std::size_t v = 0; v < volume_count; ++v) {
-            if (name == prefix + "VOL." + std::to_string(v)) return volumes[v];
+            if (name == names[v]) return volumes[v];
         }
         return std::nullopt;
     };
 
-    // One resource buffer for all inputs, lent to each run, instead of a fresh 64 KB every time.
+    // One resource buffer and one for stored bytes for all inputs, lent to each run, instead of
+    // a fresh 64 KB each every time.
     static std::vector<std::uint8_t> resource_buffer(extractor::kResourceBufferSize);
+    static std::vector<std::uint8_t> stored_buffer(extractor::kResourceBufferSize);
     run.resource_buffer = std::move(resource_buffer);
+    run.stored_buffer = std::move(stored_buffer);
     for (agidata::ResourceKind kind : agidata::kResourceKinds) {
         std::size_t entries =
             std::min(agidata::entry_count(run.directories[agidata::index_of(kind)].size()),
@@ -103,5 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     resource_buffer = std::move(run.resource_buffer);
+    stored_buffer = std::move(run.stored_buffer);
     return 0;
 }
