@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/files.h"
+
 namespace agidata {
 
 namespace {
@@ -39,8 +41,7 @@ std::optional<std::string> match_in_folder(const fs::path& folder, const std::st
 }  // namespace
 
 std::string resolve_path_case(const std::string& path) {
-    std::error_code error;
-    if (path.empty() || fs::exists(fs::symlink_status(path, error))) return path;
+    if (path.empty() || platform::name_exists(path)) return path;
 
     fs::path resolved;
     for (const fs::path& part : fs::path(path)) {
@@ -51,7 +52,7 @@ std::string resolve_path_case(const std::string& path) {
             continue;
         }
         fs::path exact = resolved / part;
-        if (fs::exists(fs::symlink_status(exact, error))) {
+        if (platform::name_exists(exact)) {
             resolved = exact;
             continue;
         }

@@ -4,14 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "converter/gd3.h"
 #include "converter/messages.h"
 #include "converter/vgm_output.h"
 #include "converter/whole_file.h"
+#include "platform/files.h"
 
 namespace converter {
 
@@ -250,9 +249,7 @@ int run_converter(const std::vector<std::string>& args,
 
     // Any entry of that name counts as existing, also one that cannot be opened for reading (a
     // write-only file, a link to nothing): a file is never replaced without --overwrite.
-    std::error_code error;
-    if (std::filesystem::exists(std::filesystem::symlink_status(output_path, error)) &&
-        !settings.overwrite) {
+    if (platform::name_exists(output_path) && !settings.overwrite) {
         std::fprintf(stderr, kOutputExists, output_path.c_str());
         return 1;
     }

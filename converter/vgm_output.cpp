@@ -77,8 +77,7 @@ std::FILE* create_temporary(const fs::path& target, fs::path& temporary) {
                       static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
         temporary = target;
         temporary += suffix;
-        std::error_code error;
-        if (fs::exists(fs::symlink_status(temporary, error))) continue;
+        if (platform::name_exists(temporary)) continue;
         return std::fopen(temporary.string().c_str(), "wb");
     }
     errno = EEXIST;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <system_error>
@@ -18,6 +19,10 @@ bool overwrite_file(const std::string& path, std::span<const std::uint8_t> bytes
 // Opens `path` for reading bytes, as fopen with "rb" does, but never waits: a FIFO that no
 // program writes to opens at once and reads as empty. Nothing (errno set) when it does not open.
 std::FILE* open_for_reading(const std::string& path);
+
+// True when something of that name is there: a file, a folder, or a link, also a link to
+// nothing or a file that cannot be read. A name taken so is never written over unasked.
+bool name_exists(const std::filesystem::path& path);
 
 // Renames `from` over `to` in one step, replacing a file that `to` names. Both must be on the
 // same file system. Returns false and sets `error` when the rename failed.

@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kTemporarySuffix = ".volbuild-new";
 
-bool exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 void remove_temporaries(const std::vector<OutputFile>& outputs, std::size_t from, std::size_t to) {
     std::error_code error;
     for (std::size_t i = from; i < to; ++i) fs::remove(outputs[i].name + kTemporarySuffix, error);
@@ -32,7 +27,7 @@ bool write_outputs(VolbuildRun& run) {
     // files replaced, as the other tools read them.
     for (OutputFile& output : run.outputs) output.name = agidata::resolve_path_case(output.name);
     for (const OutputFile& output : run.outputs) {
-        if (!exists(output.name)) continue;
+        if (!platform::name_exists(output.name)) continue;
         if (!run.settings.overwrite) {
             std::fprintf(stderr, text::kOutputExists, output.name.c_str());
             return false;
@@ -71,7 +66,7 @@ bool write_outputs(VolbuildRun& run) {
 
     for (unsigned v = run.volume_count; v < kMaxVolumes; ++v) {
         std::string old = agidata::resolve_path_case(volume_name(run.settings, v));
-        if (exists(old)) std::fprintf(stderr, text::kOldVolumeLeft, old.c_str());
+        if (platform::name_exists(old)) std::fprintf(stderr, text::kOldVolumeLeft, old.c_str());
     }
     return true;
 }
