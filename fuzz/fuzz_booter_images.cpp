@@ -11,23 +11,14 @@
 #include <vector>
 
 #include "extractor/run.h"
+#include "fuzz/look_up_entries.h"
 #include "fuzz/quiet_stderr.h"
 
 namespace {
 
-// Directory entries looked up per kind. A directory read from a fuzzed image or combined
-// directory may hold tens of thousands of entries, and each lookup that fails writes its message:
-// those lookups cost far more than the rest of the input, and past the 256 entries a game's
-// directory holds they take the same paths as the first ones.
-constexpr std::size_t kMaxEntriesLookedUp = 256;
-
-// Touches the first and the last byte of an output: under AddressSanitizer that shows the whole
-// span lies within one buffer.
+// Outputs are only touched, never kept.
 bool take_output(const std::string&, std::span<const std::uint8_t> bytes) {
-    if (!bytes.empty()) {
-        volatile std::uint8_t ends = bytes.front() ^ bytes.back();
-        (void)ends;
-    }
+    touch(bytes);
     return true;
 }
 
@@ -52,18 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.output.write = take_output;
     run.images[0].bytes = std::move(image);
     run.image_count = 1;
-    if (extractor::prepare_booter(run)) {
-        for (agidata::ResourceKind kind : agidata::kResourceKinds) {
-            std::size_t entries =
-                std::min(agidata::entry_count(run.directories[agidata::index_of(kind)].size()),
-                         kMaxEntriesLookedUp);
-            for (std::size_t n = 0; n < entries; ++n) {
-                if (auto resource = extractor::find_resource(run, kind, n)) {
-                    take_output(extractor::output_name(kind, static_cast<unsigned>(n)), *resource);
-                }
-            }
-        }
-    }
+    if (extractor::prepare_booter(run)) look_up_entries(run);
     image = std::move(run.images[0].bytes);
     return 0;
 }

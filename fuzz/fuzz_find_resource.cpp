@@ -4,7 +4,6 @@
 // volume files (low two bits, plus one). Then come the directories: for AGI v2 four entry counts
 // and the entries, for AGI v3 a 16-bit length and the file's bytes. The rest holds the volume
 // files, each but the last behind a 16-bit length.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,15 +13,10 @@
 
 #include "agidata/bytes.h"
 #include "extractor/run.h"
+#include "fuzz/look_up_entries.h"
 #include "fuzz/quiet_stderr.h"
 
 namespace {
-
-// Directory entries looked up per kind. A directory read from a fuzzed image or combined
-// directory may hold tens of thousands of entries, and each lookup that fails writes its message:
-// those lookups cost far more than the rest of the input, and past the 256 entries a game's
-// directory holds they take the same paths as the first ones.
-constexpr std::size_t kMaxEntriesLookedUp = 256;
 
 constexpr std::size_t kMaxVolumes = 4;
 
@@ -37,15 +31,6 @@ std::span<const std::uint8_t> take(std::span<const std::uint8_t>& input, std::si
 std::size_t take_u16(std::span<const std::uint8_t>& input) {
     std::span<const std::uint8_t> bytes = take(input, 2);
     return bytes.size() == 2 ? agidata::u16le(bytes.data()) : 0;
-}
-
-// Touches the first and the last byte of a resource: under AddressSanitizer that shows the whole
-// span lies within one buffer.
-void touch(std::span<const std::uint8_t> bytes) {
-    if (!bytes.empty()) {
-        volatile std::uint8_t ends = bytes.front() ^ bytes.back();
-        (void)ends;
-    }
 }
 
 }  // namespace
@@ -106,14 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<std::uint8_t> stored_buffer(extractor::kResourceBufferSize);
     run.resource_buffer = std::move(resource_buffer);
     run.stored_buffer = std::move(stored_buffer);
-    for (agidata::ResourceKind kind : agidata::kResourceKinds) {
-        std::size_t entries =
-            std::min(agidata::entry_count(run.directories[agidata::index_of(kind)].size()),
-                     kMaxEntriesLookedUp);
-        for (std::size_t n = 0; n < entries; ++n) {
-            if (auto resource = extractor::find_resource(run, kind, n)) touch(*resource);
-        }
-    }
+    look_up_entries(run);
     resource_buffer = std::move(run.resource_buffer);
     stored_buffer = std::move(run.stored_buffer);
     return 0;
