@@ -1,5 +1,8 @@
 #include "extractor/lzw_compress.h"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 
 #include "extractor/lzw_decoder.h"
@@ -64,29 +67,47 @@ std::span<const std::uint8_t> finish_bytes(BitWriter& writer) {
 }
 
 // The strings of the current dictionary, keyed by (code of the string, next byte): a direct
-// table with a place for every code the dictionary can hold and every byte, 0 for no such string
-// (no entry has code 0). One load per byte matched, where a hash table needs a multiply, a probe
-// and a compare on the path from one byte to the next. The dictionary never holds more than
-// about 1,800 entries at once, so the places in use stay few and mostly cached.
+// table with a row for every code the dictionary can hold and a place in it for every byte value
+// the data holds, 0 for no such string (no entry has code 0). One load per byte matched, where a
+// hash table needs a multiply, a probe and a compare on the path from one byte to the next.
+// Rows are only as wide as the data needs: resources often use a few dozen byte values, and
+// narrow rows keep the places in use close together, so that more of them stay cached. The
+// dictionary never holds more than about 1,800 entries at once.
 // The tables are those of a workspace, all zero when a call starts.
 struct Dictionary {
     std::uint16_t* codes;  // kLzwTableSize * 256
     // The key of each entry made since the last reset, so that a reset empties only those.
     std::uint32_t* entry_keys;  // kLzwTableSize
+    // Each byte value's place in a row: the values that the data holds numbered in order.
+    std::array<std::uint8_t, 256> column{};
+    int row_shift = 8;  // a row holds 1 << row_shift places
 };
 
-inline std::uint32_t key_of(int string, std::uint8_t byte) {
-    return static_cast<std::uint32_t>(string) << 8 | byte;
+// Numbers the byte values that `data` holds and sizes the rows to fit them.
+void fit_rows(Dictionary& d, std::span<const std::uint8_t> data) {
+    std::array<bool, 256> present{};
+    for (std::uint8_t byte : data) present[byte] = true;
+    int values = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        if (present[static_cast<std::size_t>(byte)]) {
+            d.column[static_cast<std::size_t>(byte)] = static_cast<std::uint8_t>(values++);
+        }
+    }
+    d.row_shift = std::bit_width(static_cast<unsigned>(std::max(values, 1) - 1));
+}
+
+inline std::uint32_t key_of(const Dictionary& d, int string, std::uint8_t byte) {
+    return static_cast<std::uint32_t>(string) << d.row_shift | d.column[byte];
 }
 
 // The code of `string` followed by `byte`, or -1 when the dictionary holds no such string.
 inline int find_longer(const Dictionary& d, int string, std::uint8_t byte) {
-    int code = d.codes[key_of(string, byte)];
+    int code = d.codes[key_of(d, string, byte)];
     return code != 0 ? code : -1;
 }
 
 inline void add_longer(Dictionary& d, int string, std::uint8_t byte, int code) {
-    std::uint32_t key = key_of(string, byte);
+    std::uint32_t key = key_of(d, string, byte);
     d.codes[key] = static_cast<std::uint16_t>(code);
     d.entry_keys[static_cast<std::size_t>(code)] = key;
 }
@@ -203,6 +224,7 @@ std::span<const std::uint8_t> lzw_compress(std::span<const std::uint8_t> data,
               RatioWatch{},
               kLzwFirstEntry,
               kLzwFirstWidth};
+    fit_rows(e.dictionary, data);
     // Enough for text-like data; the buffer grows for data that compresses less.
     reserve_bytes(e.writer, data.size() * 5 / 8 + 16);
     // The decoder takes this first code as its previous code and writes nothing for it.

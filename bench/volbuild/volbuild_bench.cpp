@@ -141,6 +141,70 @@ void BM_NcompressSameBytesAsOneFile(benchmark::State& state) {
     state.counters["per_file"] = static_cast<double>(tree.ncompress_total);
 }
 
+// The floor under any encoder of this kind: a greedy walk of the longest matches over the tree's
+// bytes with a fixed, full dictionary (made from the start of the bytes), writing nothing. One
+// dependent table load per byte and a mispredicted branch where each match ends, as in
+// lzw_compress and in compress's own loop. With two streams, the two halves of the bytes are
+// walked in step, so that their loads overlap.
+struct FixedDictionary {
+    std::vector<std::uint16_t> children;  // (code << 8 | byte) -> longer code, 0 for none
+};
+
+FixedDictionary fill_dictionary(const Bytes& data) {
+    FixedDictionary d{std::vector<std::uint16_t>(std::size_t{2048} << 8, 0)};
+    int next = 258;
+    int code = data[0];
+    for (std::size_t pos = 1; next < 2048 && pos < data.size(); ++pos) {
+        std::uint16_t& child = d.children[static_cast<std::size_t>(code) << 8 | data[pos]];
+        if (child != 0) {
+            code = child;
+        } else {
+            child = static_cast<std::uint16_t>(next++);
+            code = data[pos];
+        }
+    }
+    return d;
+}
+
+void BM_BareGreedyWalk(benchmark::State& state) {
+    const ExtractedTree& tree = extracted_tree();
+    const Bytes& data = tree.all_data;
+    FixedDictionary d = fill_dictionary(data);
+    const std::uint16_t* children = d.children.data();
+    auto child_of = [children](int code, std::uint8_t byte) {
+        return children[static_cast<std::size_t>(code) << 8 | byte];
+    };
+    std::size_t codes = 0;
+    for (auto _ : state) {
+        codes = 0;
+        if (state.range(0) == 1) {
+            std::size_t pos = 0;
+            while (pos < data.size()) {
+                int code = data[pos++];
+                while (pos < data.size() && child_of(code, data[pos]) != 0) {
+                    code = child_of(code, data[pos++]);
+                }
+                ++codes;
+            }
+        } else {
+            std::size_t a = 0, b = data.size() / 2;
+            int code_a = data[a++], code_b = data[b++];
+            while (a < data.size() / 2 && b < data.size()) {
+                int longer_a = child_of(code_a, data[a]);
+                int longer_b = child_of(code_b, data[b]);
+                codes += (longer_a == 0) + (longer_b == 0);
+                code_a = longer_a != 0 ? longer_a : data[a];
+                code_b = longer_b != 0 ? longer_b : data[b];
+                ++a;
+                ++b;
+            }
+        }
+        benchmark::DoNotOptimize(codes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+    state.counters["codes"] = static_cast<double>(codes);
+}
+
 void compress_resource(benchmark::State& state, const Bytes& data) {
     std::size_t size = 0;
     for (auto _ : state) {
@@ -164,5 +228,6 @@ void BM_LzwCompress_Random(benchmark::State& state) {
 BENCHMARK(BM_LzwCompressExtractedTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolbuildV3ExtractedTree)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NcompressSameBytesAsOneFile)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareGreedyWalk)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzwCompress_TextLike);
 BENCHMARK(BM_LzwCompress_Random);
