@@ -146,16 +146,13 @@ void BM_NcompressSameBytesAsOneFile(benchmark::State& state) {
 // dependent table load per byte and a mispredicted branch where each match ends, as in
 // lzw_compress and in compress's own loop. With two streams, the two halves of the bytes are
 // walked in step, so that their loads overlap.
-struct FixedDictionary {
-    std::vector<std::uint16_t> children;  // (code << 8 | byte) -> longer code, 0 for none
-};
-
-FixedDictionary fill_dictionary(const Bytes& data) {
-    FixedDictionary d{std::vector<std::uint16_t>(std::size_t{2048} << 8, 0)};
+// The table of (code << 8 | byte) -> the longer string's code, 0 for none.
+std::vector<std::uint16_t> fill_dictionary(const Bytes& data) {
+    std::vector<std::uint16_t> children(std::size_t{2048} << 8, 0);
     int next = 258;
     int code = data[0];
     for (std::size_t pos = 1; next < 2048 && pos < data.size(); ++pos) {
-        std::uint16_t& child = d.children[static_cast<std::size_t>(code) << 8 | data[pos]];
+        std::uint16_t& child = children[static_cast<std::size_t>(code) << 8 | data[pos]];
         if (child != 0) {
             code = child;
         } else {
@@ -163,14 +160,18 @@ FixedDictionary fill_dictionary(const Bytes& data) {
             code = data[pos];
         }
     }
-    return d;
+    return children;
 }
 
 void BM_BareGreedyWalk(benchmark::State& state) {
     const ExtractedTree& tree = extracted_tree();
+    if (!tree.ok) {
+        state.SkipWithError("the extracted tree could not be made");
+        return;
+    }
     const Bytes& data = tree.all_data;
-    FixedDictionary d = fill_dictionary(data);
-    const std::uint16_t* children = d.children.data();
+    const std::vector<std::uint16_t> dictionary = fill_dictionary(data);
+    const std::uint16_t* children = dictionary.data();
     auto child_of = [children](int code, std::uint8_t byte) {
         return children[static_cast<std::size_t>(code) << 8 | byte];
     };
