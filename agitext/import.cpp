@@ -20,17 +20,17 @@ struct ImportState {
     AgitextRun& run;
     const std::string& po_name;
     bool failed = false;
-    std::map<unsigned, std::optional<LogicTexts>> logics;
-    std::map<unsigned, bool> logics_changed;
-    std::optional<std::optional<agidata::ObjectFile>> object;
+    std::map<unsigned, std::optional<LogicTexts>> logics{};
+    std::map<unsigned, bool> logics_changed{};
+    std::optional<std::optional<agidata::ObjectFile>> object{};
     bool object_changed = false;
-    std::map<unsigned, std::optional<std::string>> view_texts;  // the description as read
-    std::set<unsigned> malformed_views;
-    std::map<unsigned, std::string> views_changed;  // the new description
-    std::optional<std::optional<agidata::WordsFile>> words;
-    std::map<unsigned, std::vector<std::string>> groups;          // as read
-    std::map<unsigned, std::vector<std::string>> groups_changed;  // the new words
-    std::map<unsigned, std::size_t> group_lines;                  // the entry giving each
+    std::map<unsigned, std::optional<std::string>> view_texts{};  // the description as read
+    std::set<unsigned> malformed_views{};
+    std::map<unsigned, std::string> views_changed{};  // the new description
+    std::optional<std::optional<agidata::WordsFile>> words{};
+    std::map<unsigned, std::vector<std::string>> groups{};          // as read
+    std::map<unsigned, std::vector<std::string>> groups_changed{};  // the new words
+    std::map<unsigned, std::size_t> group_lines{};                  // the entry giving each
 };
 
 const GameFile* numbered(const std::vector<NumberedFile>& files, unsigned number) {
@@ -338,7 +338,7 @@ bool import_catalogue(AgitextRun& run, const std::string& po_name, std::string_v
         return false;
     }
 
-    ImportState s{run, po_name};
+    ImportState s{.run = run, .po_name = po_name};
     std::set<std::string> seen;
     for (const po::Entry& entry : read.catalogue.entries) {
         if (entry.obsolete) continue;

@@ -96,7 +96,6 @@ inline constexpr const char kCursorCharLimit[] = "set.cursor.char uses only the 
 inline constexpr const char kGameIdLimit[] =
     "set.game.id: this is the saved-game ID; do not translate it.";
 inline constexpr const char kKeepEscapes[] = "Keep these escapes: ";
-inline constexpr const char kLineFeeds[] = "Each \\n starts a new line.";
 // %u: the room.
 inline constexpr const char kStartingRoom[] = "Inventory item; starts in room %u.";
 inline constexpr const char kCarried[] = "Inventory item; the player carries it from the start.";
