@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "agidata/logic_messages.h"
-#include "extractor/picture_compress.h"
+#include "agidata/picture_compress.h"
 
 namespace volbuild {
 
@@ -14,7 +14,7 @@ namespace {
 StoredForm as_is_or_compressed(const Settings& settings, std::span<const std::uint8_t> bytes,
                                StoreBuffers& buffers) {
     if (settings.v3 && settings.compress) {
-        std::span<const std::uint8_t> compressed = extractor::lzw_compress(bytes, buffers.lzw);
+        std::span<const std::uint8_t> compressed = agidata::lzw_compress(bytes, buffers.lzw);
         if (compressed.size() < bytes.size()) return StoredForm{false, compressed};
     }
     return StoredForm{false, bytes};
@@ -37,7 +37,7 @@ StoredForm stored_logic(const Settings& settings, std::span<const std::uint8_t> 
     std::span<const std::uint8_t> plain = encrypted ? std::span(buffers.logic) : bytes;
     std::span<const std::uint8_t> encrypted_form = encrypted ? bytes : std::span(buffers.logic);
     if (settings.v3 && settings.compress) {
-        std::span<const std::uint8_t> compressed = extractor::lzw_compress(plain, buffers.lzw);
+        std::span<const std::uint8_t> compressed = agidata::lzw_compress(plain, buffers.lzw);
         if (compressed.size() < plain.size()) return StoredForm{false, compressed};
     }
     return StoredForm{false, encrypted_form};
@@ -51,7 +51,7 @@ StoredForm stored_form(const Settings& settings, agidata::ResourceKind kind,
     // The extractor expands a record only when it stores fewer bytes than its length: a form
     // that is not smaller is never used.
     if (settings.v3 && settings.compress && kind == agidata::ResourceKind::Picture) {
-        std::optional<std::vector<std::uint8_t>> picture = extractor::picture_compress(bytes);
+        std::optional<std::vector<std::uint8_t>> picture = agidata::picture_compress(bytes);
         if (picture && picture->size() < bytes.size()) {
             buffers.picture = std::move(*picture);
             return StoredForm{true, buffers.picture};

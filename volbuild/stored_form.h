@@ -4,15 +4,15 @@
 #include <span>
 #include <vector>
 
+#include "agidata/lzw_compress.h"
 #include "agidata/resource_kind.h"
-#include "extractor/lzw_compress.h"
 #include "volbuild/run.h"
 
 namespace volbuild {
 
 // The buffers that stored forms are made in, kept for the whole build.
 struct StoreBuffers {
-    extractor::LzwWorkspace lzw;
+    agidata::LzwWorkspace lzw;
     std::vector<std::uint8_t> picture;
     // A logic with its messages in the other form (encrypted or plain).
     std::vector<std::uint8_t> logic;

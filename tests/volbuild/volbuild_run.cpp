@@ -8,8 +8,8 @@
 #include "agidata/bytes.h"
 #include "agidata/directory_entry.h"
 #include "agidata/logic_messages.h"
+#include "agidata/lzw.h"
 #include "agidata/record_header.h"
-#include "extractor/lzw.h"
 #include "extractor/run.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -149,7 +149,7 @@ GameMessages interpreter_messages(const GameFiles& game, const std::optional<std
                           header->stored_length != header->length;
         if (compressed) {
             logic.assign(header->length, 0);
-            extractor::lzw_expand(stored, logic);
+            agidata::lzw_expand(stored, logic);
         }
         std::string error;
         std::optional<agidata::LogicMessages> read =
