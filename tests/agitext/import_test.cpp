@@ -73,9 +73,9 @@ TEST(Import, CopiedAndUntranslatedCataloguesLeaveEveryFileAsItWas) {
     }
 }
 
-// The sample games of examples/ hold no text: their logics are filler bytes without a message
-// section, and they have no OBJECT or WORDS.TOK. The export names each logic; the import of
-// the copied catalogue changes nothing.
+// The trees the extractor writes from the sample games of examples/: their logics carry
+// messages (encrypted in the AGI v2 game; plain in the AGI v3 game's compressed logics); they
+// have no OBJECT or WORDS.TOK.
 TEST(Import, SampleGamesComeBackByteForByte) {
     for (const char* folder : {"v2", "v3"}) {
         testsupport::WorkDir dir;
@@ -85,14 +85,12 @@ TEST(Import, SampleGamesComeBackByteForByte) {
         }
         const GameFiles game = game_files_here();
         const Outcome out = run_agitext({"export", "-o", "-"});
-        EXPECT_EQ(out.status, 1);
-        for (const auto& [name, bytes] : game) {
-            if (!name.starts_with("lgc/")) continue;
-            EXPECT_NE(out.errors.find(name + ": malformed ("), std::string::npos) << name;
-        }
+        EXPECT_EQ(out.status, 0) << out.errors;
+        EXPECT_NE(out.output.find("msgctxt \"logic 0 message 1\""), std::string::npos) << folder;
         const Outcome copied = import(copied_through(out.output));
         EXPECT_EQ(copied.status, 0) << copied.errors;
-        EXPECT_NE(copied.errors.find("0 entries translated"), std::string::npos);
+        EXPECT_EQ(copied.errors.find("0 entries translated"), std::string::npos) << copied.errors;
+        EXPECT_EQ(copied.errors.find("\n0 files rewritten"), std::string::npos) << copied.errors;
         EXPECT_EQ(game_files_here(), game) << folder;
     }
 }

@@ -76,7 +76,7 @@ Bytes view_bytes(const std::string& description) {
                   0x03, 0x00, 0x02, 0x01, 0x0F, 0x42, 0x00};
     if (!description.empty()) {
         view[3] = static_cast<std::uint8_t>(view.size());
-        view.insert(view.end(), description.begin(), description.end());
+        for (char c : description) view.push_back(static_cast<std::uint8_t>(c));
         view.push_back(0);
     }
     return view;
