@@ -33,6 +33,12 @@ struct ImportState {
     std::map<unsigned, std::size_t> group_lines{};                  // the entry giving each
 };
 
+// Game bytes as UTF-8, for messages.
+std::string as_utf8(const ImportState& s, const std::string& bytes) {
+    return platform::code_page_to_utf8(
+        s.run.page, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
 const GameFile* numbered(const std::vector<NumberedFile>& files, unsigned number) {
     for (const NumberedFile& f : files) {
         if (f.number == number) return &f.file;
@@ -205,9 +211,9 @@ void apply(ImportState& s, const po::Entry& entry, const TextPlace& place, std::
                     return;
                 }
                 if (!parser_matches(word)) {
-                    char problem[256];
+                    char problem[512];
                     std::snprintf(problem, sizeof problem, text::kWordUnmatchable,
-                                  word.substr(0, 64).c_str());
+                                  as_utf8(s, word.substr(0, 64)).c_str());
                     entry_error(s, entry, problem);
                     return;
                 }
@@ -238,9 +244,9 @@ void rebuild_words(ImportState& s) {
         for (const std::string& word : members) {
             const auto [at, added] = group_of.emplace(word, group);
             if (!added) {
-                char problem[256];
+                char problem[512];
                 std::snprintf(problem, sizeof problem, text::kWordInTwoGroups,
-                              word.substr(0, 64).c_str(), at->second);
+                              as_utf8(s, word.substr(0, 64)).c_str(), at->second);
                 std::fprintf(stderr, text::kEntryError, s.po_name.c_str(), s.group_lines[group],
                              ("words " + std::to_string(group)).c_str(), problem);
                 s.failed = true;

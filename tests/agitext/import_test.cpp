@@ -274,7 +274,7 @@ TEST(Import, RefusalsWriteNothing) {
         {"word with a byte >= 0x80",
          {{"words 2", "t\u00fcr"}},
          "",
-         "the parser never matches",
+         ": words 2: \"t\u00fcr\": the parser never matches",
          nullptr},
         {"word starting with a digit",
          {{"words 2", "1st"}},
