@@ -6,6 +6,7 @@
 #include "agidata/whole_file.h"
 #include "agitext/messages.h"
 #include "platform/files.h"
+#include "platform/text_files.h"
 
 namespace agitext {
 
@@ -18,6 +19,7 @@ int run_export(AgitextRun& run) {
     const std::span<const std::uint8_t> bytes(
         reinterpret_cast<const std::uint8_t*>(catalogue.data()), catalogue.size());
     if (output == "-") {
+        platform::binary_standard_output();
         if (std::fwrite(catalogue.data(), 1, catalogue.size(), stdout) != catalogue.size() ||
             std::fflush(stdout) != 0) {
             std::perror(text::kStandardOutput);
