@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "agidata/directory_entry.h"
+#include "agidata/lzw.h"
+#include "agidata/picture_expand.h"
 #include "agidata/record_header.h"
-#include "extractor/lzw.h"
 #include "extractor/messages.h"
-#include "extractor/picture_expand.h"
 #include "extractor/run.h"
 
 namespace extractor {
@@ -80,8 +80,8 @@ VolumeRead read_volume_record(ExtractorRun& run, DirectoryEntry entry, const std
         std::size_t got = read_volume(file, run.stored_buffer.data(), header->stored_length);
         std::span<const std::uint8_t> stored_bytes(run.stored_buffer.data(), got);
         std::size_t written = agidata::picture_compressed(*header)
-                                  ? picture_expand(stored_bytes, {out, header->length})
-                                  : lzw_expand(stored_bytes, {out, kExpansionLimit});
+                                  ? agidata::picture_expand(stored_bytes, {out, header->length})
+                                  : agidata::lzw_expand(stored_bytes, {out, kExpansionLimit});
         // The bytes that the expansion did not yield are zero, as for a record cut short.
         std::fill(out + std::min<std::size_t>(written, header->length), out + header->length,
                   std::uint8_t{0});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agidata/lzw.h"
+
 // The extractor's fixed texts, byte for byte.
 namespace extractor::text {
 
@@ -16,7 +18,7 @@ inline constexpr const char* kCombinedTooShort = "%s: combined directory is too 
 inline constexpr const char* kNoMemory = "%s: not enough memory to load it.\n";
 inline constexpr const char* kNotFound = "%s not found.\n";
 inline constexpr const char* kNotFoundAt = "%s not found in volume %d at position %x.\n";
-inline constexpr const char* kLzwChainError = "lzw: error in code expansion\n";
+inline constexpr const char* kLzwChainError = agidata::kLzwChainError;  // from the expansion
 inline constexpr const char* kInitDirTooSmall = "INITDIR too small to be valid.\n";
 inline constexpr const char* kCouldNotFind = "Could not find %s.\n";
 

@@ -8,16 +8,16 @@
 #include <span>
 #include <vector>
 
-#include "extractor/lzw.h"
-#include "extractor/lzw_compress.h"
+#include "agidata/lzw.h"
+#include "agidata/lzw_compress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static extractor::LzwWorkspace workspace;
+    static agidata::LzwWorkspace workspace;
     static std::vector<std::uint8_t> output;
     std::span<const std::uint8_t> input(data, std::min<std::size_t>(size, 0xFFFF));
-    std::span<const std::uint8_t> compressed = extractor::lzw_compress(input, workspace);
+    std::span<const std::uint8_t> compressed = agidata::lzw_compress(input, workspace);
     output.resize(input.size() + 1);
-    std::size_t written = extractor::lzw_expand(compressed, output);
+    std::size_t written = agidata::lzw_expand(compressed, output);
     if (written != input.size() || !std::equal(input.begin(), input.end(), output.begin())) {
         __builtin_trap();
     }

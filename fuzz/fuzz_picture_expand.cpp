@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "extractor/picture_compress.h"
-#include "extractor/picture_expand.h"
+#include "agidata/picture_compress.h"
+#include "agidata/picture_expand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<std::uint8_t> stored(bytes.begin(), bytes.end());
     std::vector<std::uint8_t> output(limit);
-    if (extractor::picture_expand(stored, output) > limit) __builtin_trap();
+    if (agidata::picture_expand(stored, output) > limit) __builtin_trap();
 
-    std::optional<std::vector<std::uint8_t>> packed = extractor::picture_compress(bytes);
+    std::optional<std::vector<std::uint8_t>> packed = agidata::picture_compress(bytes);
     if (packed && bytes.size() <= 0xFFFF) {
         std::vector<std::uint8_t> picture(bytes.size());
-        std::size_t written = extractor::picture_expand(*packed, picture);
+        std::size_t written = agidata::picture_expand(*packed, picture);
         if (written != bytes.size() || !std::equal(bytes.begin(), bytes.end(), picture.begin())) {
             __builtin_trap();
         }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "agidata/lzw.h"
+#include "agidata/lzw_compress.h"
 #include "bench/extractor/process.h"
-#include "extractor/lzw.h"
-#include "extractor/lzw_compress.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/work_dir.h"
@@ -34,10 +34,10 @@ Bytes text_like_records(std::size_t count) {
 }
 
 void expand_record(benchmark::State& state, const Bytes& data) {
-    Bytes compressed = extractor::lzw_compress(data);
+    Bytes compressed = agidata::lzw_compress(data);
     Bytes output(kRecordSize);
     for (auto _ : state) {
-        std::size_t written = extractor::lzw_expand(compressed, output);
+        std::size_t written = agidata::lzw_expand(compressed, output);
         benchmark::DoNotOptimize(written);
         benchmark::ClobberMemory();
         if (written != data.size()) state.SkipWithError("expansion gave a wrong length");

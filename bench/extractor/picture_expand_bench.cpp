@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "extractor/picture_compress.h"
-#include "extractor/picture_expand.h"
+#include "agidata/picture_compress.h"
+#include "agidata/picture_expand.h"
 #include "tests/support/sample_data.h"
 
 namespace {
@@ -34,10 +34,10 @@ Bytes picture(std::size_t run) {
 
 void BM_PictureExpand(benchmark::State& state) {
     Bytes data = picture(static_cast<std::size_t>(state.range(0)));
-    Bytes stored = *extractor::picture_compress(data);
+    Bytes stored = *agidata::picture_compress(data);
     Bytes output(kPictureSize);
     for (auto _ : state) {
-        std::size_t written = extractor::picture_expand(stored, output);
+        std::size_t written = agidata::picture_expand(stored, output);
         benchmark::DoNotOptimize(written);
         benchmark::ClobberMemory();
     }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "agidata/lzw.h"
+#include "agidata/lzw_compress.h"
 #include "bench/extractor/bench_game.h"
 #include "bench/extractor/process.h"
-#include "extractor/lzw.h"
-#include "extractor/lzw_compress.h"
 #include "tests/support/agi_game_builder.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_data.h"
@@ -71,8 +71,8 @@ void settle_files(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-std::size_t stored_length(const Bytes& data, extractor::LzwWorkspace& workspace) {
-    return std::min(extractor::lzw_compress(data, workspace).size(), data.size());
+std::size_t stored_length(const Bytes& data, agidata::LzwWorkspace& workspace) {
+    return std::min(agidata::lzw_compress(data, workspace).size(), data.size());
 }
 
 void BM_LzwCompressExtractedTree(benchmark::State& state) {
@@ -82,16 +82,16 @@ void BM_LzwCompressExtractedTree(benchmark::State& state) {
         return;
     }
     // One workspace for every resource, as volbuild keeps one.
-    extractor::LzwWorkspace workspace;
+    agidata::LzwWorkspace workspace;
     std::size_t stored = 0;
     for (auto _ : state) {
         stored = 0;
         for (const auto& [name, bytes] : tree.files) stored += stored_length(bytes, workspace);
     }
     for (const auto& [name, bytes] : tree.files) {
-        Bytes compressed = extractor::lzw_compress(bytes);
+        Bytes compressed = agidata::lzw_compress(bytes);
         Bytes expanded(bytes.size());
-        expanded.resize(extractor::lzw_expand(compressed, expanded));
+        expanded.resize(agidata::lzw_expand(compressed, expanded));
         if (expanded != bytes) state.SkipWithError(("wrong round trip: " + name).c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * tree.all_data.size()));
@@ -209,7 +209,7 @@ void BM_BareGreedyWalk(benchmark::State& state) {
 void compress_resource(benchmark::State& state, const Bytes& data) {
     std::size_t size = 0;
     for (auto _ : state) {
-        Bytes compressed = extractor::lzw_compress(data);
+        Bytes compressed = agidata::lzw_compress(data);
         size = compressed.size();
         benchmark::DoNotOptimize(compressed.data());
     }

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "extractor/lzw.h"
-#include "extractor/lzw_compress.h"
+#include "agidata/lzw.h"
+#include "agidata/lzw_compress.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
 
@@ -220,7 +220,7 @@ TEST(ExtractorRun, CompressedRecordCutByTheVolumesEndKeepsItsLengthWithZerosAfte
     Bytes data(300);
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<std::uint8_t>("abcab"[i % 5]);
-    Bytes compressed = extractor::lzw_compress(data);
+    Bytes compressed = agidata::lzw_compress(data);
     ASSERT_LT(compressed.size(), data.size());
     std::size_t kept = compressed.size() / 2;
     Bytes vol = {0x12, 0x34, 0x00, 0x2C, 0x01, static_cast<std::uint8_t>(compressed.size()), 0x00};
@@ -236,7 +236,7 @@ TEST(ExtractorRun, CompressedRecordCutByTheVolumesEndKeepsItsLengthWithZerosAfte
     ASSERT_EQ(written.size(), 300u);
     // The expansion of the stored half, then zeros up to the header's length.
     Bytes expansion(0xFFFF);
-    std::size_t count = extractor::lzw_expand({compressed.data(), kept}, expansion);
+    std::size_t count = agidata::lzw_expand({compressed.data(), kept}, expansion);
     ASSERT_GT(count, 0u);
     ASSERT_LT(count, 300u);
     Bytes expected(expansion.begin(), expansion.begin() + static_cast<std::ptrdiff_t>(count));

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "agidata/directory_entry.h"
+#include "agidata/lzw_compress.h"
+#include "agidata/picture_compress.h"
 #include "agidata/record_header.h"
-#include "extractor/lzw_compress.h"
-#include "extractor/picture_compress.h"
 #include "tests/support/files.h"
 
 namespace testsupport {
@@ -46,13 +46,13 @@ Bytes v3_record(const GameResource& resource) {
     std::size_t stored_length = data.size();
     std::uint8_t volume_byte = static_cast<std::uint8_t>(resource.volume);
     if (resource.storage == RecordStorage::Compressed) {
-        Bytes compressed = extractor::lzw_compress(data);
+        Bytes compressed = agidata::lzw_compress(data);
         if (compressed.size() < data.size()) {
             stored = compressed;
             stored_length = compressed.size();
         }
     } else if (resource.storage == RecordStorage::PictureCompressed) {
-        std::optional<Bytes> packed = extractor::picture_compress(data);
+        std::optional<Bytes> packed = agidata::picture_compress(data);
         if (!packed) fixture_error("picture that the picture compression cannot hold");
         stored = *packed;
         stored_length = packed->size();

@@ -7,8 +7,8 @@
 
 #include "agidata/bytes.h"
 #include "agidata/directory_entry.h"
+#include "agidata/picture_compress.h"
 #include "agidata/record_header.h"
-#include "extractor/picture_compress.h"
 #include "tests/support/files.h"
 #include "tests/support/sample_data.h"
 #include "tests/volbuild/volbuild_run.h"
@@ -164,7 +164,7 @@ TEST(Layout, AgiV3RecordForms) {
                 EXPECT_LT(record.stored.size(), c.data.size()) << c.name;
             }
             if (form == Form::Picture) {
-                EXPECT_EQ(record.stored, *extractor::picture_compress(c.data)) << c.name;
+                EXPECT_EQ(record.stored, *agidata::picture_compress(c.data)) << c.name;
             }
         }
         EXPECT_EQ(extract(game, {"GRDIR"}), tree);

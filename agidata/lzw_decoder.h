@@ -7,7 +7,7 @@
 
 // The working state of one LZW expansion and its three operations: width changes, the bit
 // reader and the chain walk. Kept inline: they run once per code in the expansion's hot loop.
-namespace extractor {
+namespace agidata {
 
 inline constexpr int kLzwFirstWidth = 9;
 inline constexpr int kLzwWidestCode = 11;
@@ -99,4 +99,4 @@ enum class LzwStrategy { CopyWhenWellFormed, WalkAlways };
 std::size_t lzw_expand_using(std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
                              LzwStrategy strategy);
 
-}  // namespace extractor
+}  // namespace agidata

@@ -1,6 +1,6 @@
-#include "extractor/picture_compress.h"
+#include "agidata/picture_compress.h"
 
-namespace extractor {
+namespace agidata {
 
 std::optional<std::vector<std::uint8_t>> picture_compress(std::span<const std::uint8_t> picture) {
     std::vector<std::uint8_t> stored;
@@ -30,4 +30,4 @@ std::optional<std::vector<std::uint8_t>> picture_compress(std::span<const std::u
     return stored;
 }
 
-}  // namespace extractor
+}  // namespace agidata

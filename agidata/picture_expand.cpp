@@ -1,8 +1,8 @@
-#include "extractor/picture_expand.h"
+#include "agidata/picture_expand.h"
 
 #include <cstring>
 
-namespace extractor {
+namespace agidata {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::size_t picture_expand(std::span<const std::uint8_t> stored, std::span<std::
     return written;
 }
 
-}  // namespace extractor
+}  // namespace agidata

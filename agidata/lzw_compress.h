@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace extractor {
+namespace agidata {
 
 // Compresses `data` into the LZW code stream that lzw_expand reads: a reset code first (taken
 // by the decoder as its first code), codes of 9, 10 and 11 bits that widen exactly where the
@@ -27,4 +27,4 @@ struct LzwWorkspace {
 std::span<const std::uint8_t> lzw_compress(std::span<const std::uint8_t> data,
                                            LzwWorkspace& workspace);
 
-}  // namespace extractor
+}  // namespace agidata

@@ -1,14 +1,13 @@
-#include "extractor/lzw.h"
+#include "agidata/lzw.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
-#include "extractor/lzw_decoder.h"
-#include "extractor/messages.h"
+#include "agidata/lzw_decoder.h"
 
-namespace extractor {
+namespace agidata {
 
 namespace {
 
@@ -130,7 +129,7 @@ bool expand_by_walk(Expansion& e, int code) {
         top = lzw_walk_chain(d, 0, code);
     }
     if (top == kLzwChainTooLong) {
-        std::fputs(text::kLzwChainError, stderr);
+        std::fputs(kLzwChainError, stderr);
         return false;
     }
     std::size_t length = static_cast<std::size_t>(top) + 1;
@@ -200,4 +199,4 @@ std::size_t lzw_expand(std::span<const std::uint8_t> input, std::span<std::uint8
     return lzw_expand_using(input, output, LzwStrategy::CopyWhenWellFormed);
 }
 
-}  // namespace extractor
+}  // namespace agidata

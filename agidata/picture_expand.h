@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-namespace extractor {
+namespace agidata {
 
 // Expands a picture stored in the picture compression of AGI v3 volumes. The stored bytes are
 // read as 4-bit nibbles, high nibble first: each picture byte takes two nibbles, except the
@@ -14,4 +14,4 @@ namespace extractor {
 // bytes written from the start of `output`.
 std::size_t picture_expand(std::span<const std::uint8_t> stored, std::span<std::uint8_t> output);
 
-}  // namespace extractor
+}  // namespace agidata

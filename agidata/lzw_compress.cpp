@@ -1,13 +1,13 @@
-#include "extractor/lzw_compress.h"
+#include "agidata/lzw_compress.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 
-#include "extractor/lzw_decoder.h"
+#include "agidata/lzw_decoder.h"
 
-namespace extractor {
+namespace agidata {
 
 namespace {
 
@@ -281,4 +281,4 @@ std::vector<std::uint8_t> lzw_compress(std::span<const std::uint8_t> data) {
     return std::vector<std::uint8_t>(stream.begin(), stream.end());
 }
 
-}  // namespace extractor
+}  // namespace agidata

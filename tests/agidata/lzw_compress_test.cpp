@@ -1,4 +1,4 @@
-#include "extractor/lzw_compress.h"
+#include "agidata/lzw_compress.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "extractor/lzw.h"
+#include "agidata/lzw.h"
 #include "tests/support/sample_data.h"
 
 namespace {
@@ -65,7 +65,7 @@ StreamCount count_stream(const Bytes& stream) {
 
 Bytes expand(const Bytes& compressed, std::size_t limit) {
     Bytes output(limit);
-    output.resize(extractor::lzw_expand(compressed, output));
+    output.resize(agidata::lzw_expand(compressed, output));
     return output;
 }
 
@@ -92,7 +92,7 @@ TEST(LzwCompress, ResetsBeforeTheInterpretersTablesOverflow) {
     };
     int closest = 0;
     for (const NamedData& c : cases) {
-        Bytes compressed = extractor::lzw_compress(c.data);
+        Bytes compressed = agidata::lzw_compress(c.data);
         StreamCount count = count_stream(compressed);
         EXPECT_EQ(count.first_code, 256) << c.name;
         EXPECT_TRUE(count.ends_with_end_code) << c.name;
@@ -108,14 +108,14 @@ TEST(LzwCompress, ResetsBeforeTheInterpretersTablesOverflow) {
 // changes character.
 TEST(LzwCompress, KeepsAFullDictionaryUntilTheRatioFalls) {
     Bytes text = testsupport::text_like_bytes(40000, 21);
-    StreamCount steady = count_stream(extractor::lzw_compress(text));
+    StreamCount steady = count_stream(agidata::lzw_compress(text));
     EXPECT_EQ(steady.resets, 0);
     EXPECT_GT(steady.highest_next_code, 2048);
 
     Bytes changing = testsupport::text_like_bytes(30000, 22);
     Bytes random = testsupport::random_bytes(30000, 23);
     changing.insert(changing.end(), random.begin(), random.end());
-    Bytes compressed = extractor::lzw_compress(changing);
+    Bytes compressed = agidata::lzw_compress(changing);
     EXPECT_GE(count_stream(compressed).resets, 1);
     EXPECT_EQ(expand(compressed, changing.size()), changing);
 }
@@ -150,7 +150,7 @@ Bytes structured_bytes(std::size_t size, std::uint64_t seed) {
 // Also through one workspace for all inputs, which must give the same streams as a fresh one:
 // every call leaves its tables as empty as it found them, whatever its resets.
 TEST(LzwCompress, RoundTripsInputsOfManyKindsAndSizes) {
-    extractor::LzwWorkspace workspace;
+    agidata::LzwWorkspace workspace;
     std::vector<std::size_t> sizes = {0,   1,   2,    3,    255,   256,  257,
                                       511, 512, 1024, 2047, 65534, 65535};
     for (std::uint64_t seed = 0; seed < 40; ++seed) {
@@ -161,9 +161,9 @@ TEST(LzwCompress, RoundTripsInputsOfManyKindsAndSizes) {
         for (const Bytes& data :
              {testsupport::random_bytes(size, seed), testsupport::text_like_bytes(size, seed),
               structured_bytes(size, seed)}) {
-            Bytes compressed = extractor::lzw_compress(data);
+            Bytes compressed = agidata::lzw_compress(data);
             ASSERT_EQ(expand(compressed, 65535), data) << "size " << size << " seed " << seed;
-            std::span<const std::uint8_t> reused = extractor::lzw_compress(data, workspace);
+            std::span<const std::uint8_t> reused = agidata::lzw_compress(data, workspace);
             ASSERT_EQ(Bytes(reused.begin(), reused.end()), compressed)
                 << "size " << size << " seed " << seed;
         }

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace extractor {
+namespace agidata {
 
 // Stores `picture` in the picture compression that `picture_expand` reads: the colour byte
 // after each 0xF0 or 0xF2 byte takes one nibble, every other byte two; an odd nibble count is
@@ -14,4 +14,4 @@ namespace extractor {
 // at least two colour bytes.
 std::optional<std::vector<std::uint8_t>> picture_compress(std::span<const std::uint8_t> picture);
 
-}  // namespace extractor
+}  // namespace agidata

@@ -1,13 +1,12 @@
-#include "extractor/lzw.h"
+#include "agidata/lzw.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "extractor/lzw_compress.h"
-#include "extractor/lzw_decoder.h"
-#include "extractor/messages.h"
+#include "agidata/lzw_compress.h"
+#include "agidata/lzw_decoder.h"
 #include "tests/support/code_packing.h"
 #include "tests/support/sample_data.h"
 
@@ -24,11 +23,11 @@ struct Expanded {
 // Expands `input` into an output of exactly `limit` bytes (so that the sanitizers see any
 // access past it), with the given strategy.
 Expanded expand(const Bytes& input, std::size_t limit,
-                extractor::LzwStrategy strategy = extractor::LzwStrategy::CopyWhenWellFormed) {
+                agidata::LzwStrategy strategy = agidata::LzwStrategy::CopyWhenWellFormed) {
     Bytes stored(input);  // exactly input.size() bytes on the heap
     Bytes output(limit);
     testing::internal::CaptureStderr();
-    std::size_t written = extractor::lzw_expand_using(stored, output, strategy);
+    std::size_t written = agidata::lzw_expand_using(stored, output, strategy);
     Expanded result{Bytes(), testing::internal::GetCapturedStderr()};
     EXPECT_LE(written, limit);
     output.resize(std::min(written, limit));
@@ -103,7 +102,7 @@ TEST(LzwExpand, HandMadeStreams) {
     };
     for (const StreamCase& c : cases) {
         for (auto strategy :
-             {extractor::LzwStrategy::CopyWhenWellFormed, extractor::LzwStrategy::WalkAlways}) {
+             {agidata::LzwStrategy::CopyWhenWellFormed, agidata::LzwStrategy::WalkAlways}) {
             Expanded result = expand(c.input, c.limit, strategy);
             EXPECT_EQ(result.bytes, c.expected) << c.name;
             EXPECT_EQ(result.errors, "") << c.name;
@@ -132,27 +131,27 @@ TEST(LzwExpand, WidthGrowsAfterEntries511And1023AndDropsTo9AfterAReset) {
 }
 
 TEST(LzwExpand, ChainWalkRefusesItsStep4001) {
-    extractor::LzwDecoder decoder;
+    agidata::LzwDecoder decoder;
     // 300 -> 301 -> 300 -> ...: a cycle, each step writing its suffix.
     decoder.prefix_table[300] = 301;
     decoder.suffix_table[300] = 'x';
     decoder.prefix_table[301] = 300;
     decoder.suffix_table[301] = 'y';
-    EXPECT_EQ(extractor::lzw_walk_chain(decoder, 0, 300), extractor::kLzwChainTooLong);
+    EXPECT_EQ(agidata::lzw_walk_chain(decoder, 0, 300), agidata::kLzwChainTooLong);
     // Exactly 4000 steps were taken: bytes 0 to 3999 written, byte 4000 untouched.
     EXPECT_EQ(decoder.string_stack[3998], 'x');
     EXPECT_EQ(decoder.string_stack[3999], 'y');
     EXPECT_EQ(decoder.string_stack[4000], 0);
 
     // The longest chain that 11-bit codes can hold (entries 258 to 2047) ends normally.
-    extractor::LzwDecoder chained;
+    agidata::LzwDecoder chained;
     chained.prefix_table[258] = 'a';
     chained.suffix_table[258] = 'b';
     for (int code = 259; code < 2048; ++code) {
         chained.prefix_table[static_cast<std::size_t>(code)] = static_cast<std::uint16_t>(code - 1);
         chained.suffix_table[static_cast<std::size_t>(code)] = 'c';
     }
-    int top = extractor::lzw_walk_chain(chained, 1, 2047);
+    int top = agidata::lzw_walk_chain(chained, 1, 2047);
     EXPECT_EQ(top, 1 + 1790);
     EXPECT_EQ(chained.string_stack[static_cast<std::size_t>(top)], 'a');
     EXPECT_EQ(chained.string_stack[static_cast<std::size_t>(top) - 1], 'b');
@@ -164,10 +163,10 @@ TEST(LzwExpand, EndlessChainIsReportedOnceAndEndsTheExpansion) {
     // codes after it are not expanded.
     Bytes input = packed({{256, 9}, {258, 9}, {'A', 9}, {258, 9}, {'B', 9}, {258, 9}, {257, 9}});
     for (auto strategy :
-         {extractor::LzwStrategy::CopyWhenWellFormed, extractor::LzwStrategy::WalkAlways}) {
+         {agidata::LzwStrategy::CopyWhenWellFormed, agidata::LzwStrategy::WalkAlways}) {
         Expanded result = expand(input, 100, strategy);
         EXPECT_EQ(result.bytes, Bytes({0x00, 0x00, 0x00, 'A'}));
-        EXPECT_EQ(result.errors, extractor::text::kLzwChainError);
+        EXPECT_EQ(result.errors, agidata::kLzwChainError);
     }
 }
 
@@ -190,9 +189,9 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
         {"run of zeros 70000", testsupport::byte_run(70000, 0x00)},
     };
     for (const RoundTripCase& c : cases) {
-        Bytes compressed = extractor::lzw_compress(c.data);
+        Bytes compressed = agidata::lzw_compress(c.data);
         for (auto strategy :
-             {extractor::LzwStrategy::CopyWhenWellFormed, extractor::LzwStrategy::WalkAlways}) {
+             {agidata::LzwStrategy::CopyWhenWellFormed, agidata::LzwStrategy::WalkAlways}) {
             Expanded result = expand(compressed, 65535, strategy);
             Bytes expected(c.data.begin(),
                            c.data.begin() + static_cast<std::ptrdiff_t>(
@@ -205,7 +204,7 @@ TEST(LzwExpand, RoundTripsThroughTheEncoder) {
 
 TEST(LzwExpand, LimitCutsARoundTripAnywhere) {
     Bytes data = testsupport::text_like_bytes(4000, 6);
-    Bytes compressed = extractor::lzw_compress(data);
+    Bytes compressed = agidata::lzw_compress(data);
     for (std::size_t limit : {1u, 2u, 3u, 17u, 1000u, 3999u}) {
         Expanded result = expand(compressed, limit);
         EXPECT_EQ(result.bytes,
@@ -230,7 +229,7 @@ TEST(LzwExpand, GarbageAndTruncatedStreamsStayInBoundsAndAgreeWithChainWalks) {
         }
         inputs.push_back(packed(codes));
     }
-    Bytes good = extractor::lzw_compress(testsupport::text_like_bytes(20000, 7));
+    Bytes good = agidata::lzw_compress(testsupport::text_like_bytes(20000, 7));
     for (std::size_t cut : {0u, 1u, 2u, 3u, 100u, 1001u, 5000u}) {
         inputs.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
     }
@@ -241,8 +240,8 @@ TEST(LzwExpand, GarbageAndTruncatedStreamsStayInBoundsAndAgreeWithChainWalks) {
     }
     for (const Bytes& input : inputs) {
         for (std::size_t limit : {0u, 7u, 65535u}) {
-            Expanded copied = expand(input, limit, extractor::LzwStrategy::CopyWhenWellFormed);
-            Expanded walked = expand(input, limit, extractor::LzwStrategy::WalkAlways);
+            Expanded copied = expand(input, limit, agidata::LzwStrategy::CopyWhenWellFormed);
+            Expanded walked = expand(input, limit, agidata::LzwStrategy::WalkAlways);
             ASSERT_EQ(copied.bytes, walked.bytes) << input.size() << " " << limit;
             ASSERT_EQ(copied.errors, walked.errors);
         }
