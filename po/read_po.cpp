@@ -212,6 +212,8 @@ bool read_keyword_line(Reader& r, std::string_view content, bool obsolete) {
         return fail(r, "an entry partly obsolete");
     }
     Entry& e = r.pending;
+    // The entry's line is its msgid's; until that comes, its first keyword's.
+    if (!r.pending_has_keywords) e.line = r.line;
     switch (field) {
         case Field::context:
             if (r.field != Field::none) return fail(r, "msgctxt after msgid");
@@ -259,7 +261,9 @@ bool read_line(Reader& r, std::string_view line) {
     if (line.substr(0, 2) == "#~") {
         std::string_view content = line.substr(2);
         if (!content.empty() && content.front() == '|') {
-            read_comment(r, content);  // a previous msgid of an obsolete entry
+            // A previous msgid of an obsolete entry; after a finished entry, of the next one.
+            if (r.field == Field::translation && !finish_entry(r)) return false;
+            read_comment(r, content);
             return true;
         }
         content = trim(content);
