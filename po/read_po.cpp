@@ -286,6 +286,13 @@ ReadResult read_po(std::string_view text) {
     r.text = text;
     // A byte order mark some editors put first.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") r.at = 3;
+    // One entry for each msgid, about: room for them saves moving them as the list grows.
+    std::size_t ids = 0;
+    for (std::size_t at = text.find("msgid"); at != std::string_view::npos;
+         at = text.find("msgid", at + 5)) {
+        ++ids;
+    }
+    r.catalogue.entries.reserve(ids);
     ReadResult result;
     while (r.at < text.size()) {
         ++r.line;
