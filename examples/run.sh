@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the four tools and runs them on the sample games of this folder. Everything they write
+# Builds the tools and runs them on the sample games of this folder. Everything they write
 # goes to build/examples-run/, and the files written are printed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend volbuild >/dev/null
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild agitext >/dev/null
 
 bin="$root/build/default"
 out="$root/build/examples-run"
@@ -50,3 +50,7 @@ mkdir -p "$out/rebuilt"
 cp -R "$out/v2/lgc" "$out/v2/pic" "$out/v2/view" "$out/v2/snd" "$out/rebuilt/"
 (cd "$out/rebuilt" && "$bin/volbuild/volbuild" --v3 SQ)
 (cd "$out/rebuilt" && find . -maxdepth 1 -type f -printf '%f\t%s bytes\n' | sort)
+
+echo "== agitext export (in build/examples-run/v2): the first entries of messages.pot"
+(cd "$out/v2" && "$bin/agitext/agitext" export)
+sed -n '1,40p' "$out/v2/messages.pot"
