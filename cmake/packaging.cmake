@@ -2,7 +2,7 @@
 # pages into share/man/man1/ (for Windows: the programs, the README and the licence side by
 # side). `cpack` makes the binary package (a ZIP for Windows, a TGZ of the installed tree
 # elsewhere) and a source TGZ.
-set(agitools_programs Gravick vollayout Tollisend volbuild)
+set(agitools_programs Gravick vollayout Tollisend volbuild agipng)
 if(WIN32)
     install(TARGETS ${agitools_programs} RUNTIME DESTINATION .)
     install(FILES README.md LICENSE DESTINATION .)
