@@ -105,6 +105,9 @@ bool build_game(VolbuildRun& run) {
         if (!all_read) continue;
         std::span<const std::uint8_t> bytes(loaded.data(), *length);
         StoredForm stored = stored_form(settings, resource.kind, bytes, buffers);
+        if (stored.message_form_unknown) {
+            std::fprintf(stderr, text::kMessageFormUnknown, resource.path.c_str());
+        }
         std::size_t record_size = agidata::header_size(header_form(settings)) + stored.bytes.size();
         if (record_size > settings.volume_size) {
             std::fprintf(stderr, text::kRecordTooLarge, resource.path.c_str(),

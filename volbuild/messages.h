@@ -34,6 +34,9 @@ inline constexpr const char kResourceTooLong[] = "%s: longer than 65535 bytes.\n
 inline constexpr const char kNumberTooHigh[] = "%s: resource number above 255.\n";
 inline constexpr const char kRecordTooLarge[] =
     "%s: its record of %llu bytes does not fit in a volume of %llu bytes.\n";
+// A logic stored as it is, since neither or both of the two forms fit its message texts.
+inline constexpr const char kMessageFormUnknown[] =
+    "%s: cannot tell whether its messages are encrypted; stored as they are.\n";
 inline constexpr const char kNoResources[] =
     "No resources found: nothing in lgc/RM.n, pic/PIC.n, view/VIEW.n or snd/SND.n.\n";
 inline constexpr const char kTooManyVolumes[] =

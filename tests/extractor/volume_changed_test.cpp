@@ -32,8 +32,8 @@ TEST(VolumeChanged, CutOrRemovedBetweenLookups) {
     ASSERT_TRUE(found);
     EXPECT_EQ(testsupport::Bytes(found->begin(), found->end()), expected.at("lgc/RM.3"));
 
-    // VOL.1 cut inside view 1's data (header at 1622), then inside picture 1's header (1505).
-    fs::resize_file("VOL.1", 1632);
+    // VOL.1 cut inside view 1's data (header at 1888), then inside picture 1's header (1771).
+    fs::resize_file("VOL.1", 1898);
     found = extractor::find_resource(run, ResourceKind::View, 1);
     ASSERT_TRUE(found);
     const testsupport::Bytes& view = expected.at("view/VIEW.1");
@@ -43,11 +43,11 @@ TEST(VolumeChanged, CutOrRemovedBetweenLookups) {
               testsupport::Bytes(view.begin(), view.begin() + 5));
     EXPECT_EQ(std::count(found->begin() + 5, found->end(), 0),
               static_cast<std::ptrdiff_t>(view.size() - 5));
-    fs::resize_file("VOL.1", 1507);
+    fs::resize_file("VOL.1", 1773);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(extractor::find_resource(run, ResourceKind::Picture, 1));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "pic/PIC.1 not found in volume 1 at position 5e1.\npic/PIC.1 not found.\n");
+              "pic/PIC.1 not found in volume 1 at position 6eb.\npic/PIC.1 not found.\n");
 
     // VOL.0 removed: its resources are reported with the system's text.
     fs::remove("VOL.0");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
 
 namespace testsupport {
@@ -116,10 +117,11 @@ Bytes arpeggio_sound(int repeats) {
 
 std::vector<GameResource> v2_resources() {
     return {
-        {ResourceKind::Logic, 0, 0, text_like_bytes(900, 20)},
-        {ResourceKind::Logic, 1, 0, text_like_bytes(400, 21)},
+        // AGI v2 logics carry their messages encrypted.
+        {ResourceKind::Logic, 0, 0, sample_logic(14, 20, true)},
+        {ResourceKind::Logic, 1, 0, sample_logic(6, 21, true)},
         // Logic 2 is absent.
-        {ResourceKind::Logic, 3, 1, text_like_bytes(1500, 23)},
+        {ResourceKind::Logic, 3, 1, sample_logic(25, 23, true)},
         {ResourceKind::Picture, 0, 0, picture_bytes(40, 30)},
         {ResourceKind::Picture, 1, 1, picture_bytes(25, 31)},
         {ResourceKind::View, 0, 0, view_bytes(2, 4)},
@@ -131,9 +133,10 @@ std::vector<GameResource> v2_resources() {
 
 std::vector<GameResource> v3_resources() {
     return {
-        {ResourceKind::Logic, 0, 0, text_like_bytes(2400, 40), RecordStorage::Compressed},
-        {ResourceKind::Logic, 1, 0, text_like_bytes(800, 41), RecordStorage::Compressed},
-        {ResourceKind::Logic, 2, 1, text_like_bytes(3000, 42), RecordStorage::Compressed},
+        // AGI v3 logics carry their messages plain when stored compressed, else encrypted.
+        {ResourceKind::Logic, 0, 0, sample_logic(40, 40, false), RecordStorage::Compressed},
+        {ResourceKind::Logic, 1, 0, sample_logic(12, 41, true), RecordStorage::Plain},
+        {ResourceKind::Logic, 2, 1, sample_logic(50, 42, false), RecordStorage::Compressed},
         {ResourceKind::Picture, 0, 0, picture_bytes(30, 50), RecordStorage::PictureCompressed},
         // Picture 1 is absent.
         {ResourceKind::Picture, 2, 1, picture_bytes(20, 52), RecordStorage::PictureCompressed},

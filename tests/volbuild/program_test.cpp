@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/work_dir.h"
 #include "tests/volbuild/volbuild_run.h"
@@ -35,7 +36,10 @@ TEST(Program, WritesNothingOnStandardOutput) {
         {" -v3 GR", 1, std::string("-v3: unknown option.\n") + volbuild::text::kUsage},
     };
     testsupport::WorkDir dir;
-    testsupport::write_game_files(dir.path, {{"lgc/RM.0", Bytes(90, 1)}, {"snd/SND.2", {2}}});
+    testsupport::write_game_files(
+        dir.path,
+        {{"lgc/RM.0", testsupport::logic_bytes({{0x00}, {std::string(80, 'x')}, true, {}})},
+         {"snd/SND.2", {2}}});
     for (const ProgramCase& c : cases) {
         int status = testsupport::run_command(std::string(VOLBUILD_PATH) + c.args +
                                               " >stdout.txt 2>stderr.txt");

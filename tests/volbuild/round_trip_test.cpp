@@ -30,15 +30,6 @@ std::string describe(const std::vector<std::string>& args) {
     return text;
 }
 
-// The files of a sample game of examples/, without its expected/ tree.
-GameFiles example_game(const std::string& folder) {
-    GameFiles game;
-    for (const auto& [name, bytes] : testsupport::read_tree(fs::path(EXAMPLES_DIR) / folder)) {
-        if (name.rfind("expected/", 0) != 0) game[name] = bytes;
-    }
-    return game;
-}
-
 TEST(RoundTrip, SampleGames) {
     struct Source {
         const char* folder;
@@ -51,8 +42,11 @@ TEST(RoundTrip, SampleGames) {
     for (const Source& source : sources) {
         GameFiles tree = extract(example_game(source.folder), source.inputs);
         ASSERT_FALSE(tree.empty()) << source.folder;
+        // A logic stored otherwise than in the sample game comes back with its messages in the
+        // other form (encrypted or plain), and is otherwise the same.
         for (const std::vector<std::string>& target : kTargets) {
-            EXPECT_EQ(round_trip(tree, target), tree) << source.folder << ", " << describe(target);
+            EXPECT_EQ(with_plain_messages(round_trip(tree, target)), with_plain_messages(tree))
+                << source.folder << ", " << describe(target);
         }
     }
 }

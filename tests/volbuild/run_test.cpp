@@ -121,7 +121,7 @@ TEST(Run, ErrorsWriteNothing) {
         testsupport::write_game_files(dir.path, c.files);
         Outcome outcome = run_volbuild(c.args);
         EXPECT_EQ(outcome.status, 1) << c.name;
-        EXPECT_EQ(outcome.errors, c.errors) << c.name;
+        EXPECT_EQ(without_unknown_form_notes(outcome.errors), c.errors) << c.name;
         EXPECT_EQ(testsupport::read_tree(dir.path), c.files) << c.name;
     }
 }
@@ -159,7 +159,7 @@ TEST(Run, FolderInTheWayOfAnOutput) {
     testsupport::write_game_files(dir.path, files);
     Outcome outcome = run_volbuild({"--overwrite"});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors,
+    EXPECT_EQ(without_unknown_form_notes(outcome.errors),
               "VOL.0: " + std::make_error_code(std::errc::is_a_directory).message() + "\n");
     EXPECT_EQ(testsupport::read_tree(dir.path), files);
 }
@@ -174,7 +174,7 @@ TEST(Run, OverwriteReplacesAndNamesOldVolumes) {
     testsupport::write_game_files(dir.path, {{"lgc/RM.0", Bytes(100, 1)}});
     Outcome outcome = run_volbuild({"--overwrite"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.errors,
+    EXPECT_EQ(without_unknown_form_notes(outcome.errors),
               "VOL.1: left alone; the new directories do not refer to it.\n"
               "VOL.2: left alone; the new directories do not refer to it.\n"
               "VOL.7: left alone; the new directories do not refer to it.\n");
@@ -204,7 +204,8 @@ TEST(Run, OtherLetterCases) {
     ASSERT_EQ(run_volbuild({}).status, 1);
     Outcome outcome = run_volbuild({"--overwrite"});
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.errors, "vol.1: left alone; the new directories do not refer to it.\n");
+    EXPECT_EQ(without_unknown_form_notes(outcome.errors),
+              "vol.1: left alone; the new directories do not refer to it.\n");
     GameFiles after = testsupport::read_tree(dir.path);
     EXPECT_FALSE(after.count("LOGDIR"));
     EXPECT_FALSE(after.count("VOL.0"));

@@ -1,0 +1,192 @@
+#include "agidata/logic_messages.h"
+
+#include <algorithm>
+
+#include "agidata/bytes.h"
+
+namespace agidata {
+
+namespace {
+
+constexpr std::size_t kKeyLength = std::size(kMessageKey);
+
+// The byte of the key that the text area's byte at `position` is XORed with.
+std::uint8_t key_at(const MessageSectionLayout& layout, std::size_t position) {
+    return kMessageKey[(position - layout.text_start) % kKeyLength];
+}
+
+// Where message k's text starts (k counted from 0), or nothing for an absent message.
+std::optional<std::size_t> text_position(std::span<const std::uint8_t> logic,
+                                         const MessageSectionLayout& layout, std::size_t k) {
+    std::uint16_t pointer = u16le(logic.data() + layout.section + 3 + 2 * k);
+    if (pointer == 0) return std::nullopt;
+    return layout.section + 1 + pointer;
+}
+
+}  // namespace
+
+std::optional<MessageSectionLayout> message_section_layout(std::span<const std::uint8_t> logic,
+                                                           std::string& error) {
+    std::optional<std::uint16_t> code_length = u16le_at(logic, 0);
+    if (!code_length) {
+        error = "shorter than its code length field";
+        return std::nullopt;
+    }
+    MessageSectionLayout layout;
+    layout.section = std::size_t{*code_length} + 2;
+    if (logic.size() < layout.section + 3) {
+        error = "its code length leaves no room for the message count and end offset";
+        return std::nullopt;
+    }
+    layout.count = logic[layout.section];
+    layout.end_offset = u16le(logic.data() + layout.section + 1);
+    layout.text_start = layout.section + 3 + 2 * layout.count;
+    if (logic.size() < layout.text_start) {
+        error = "its message pointers run past the end of the logic";
+        return std::nullopt;
+    }
+    if (layout.count == 0) {
+        // Without messages the interpreter reads no text: whatever E says, the area is empty and
+        // the bytes after the section belong to no message.
+        layout.text_end = layout.text_start;
+        return layout;
+    }
+    std::size_t area_end = layout.section + 1 + layout.end_offset;
+    if (area_end > logic.size()) {
+        error = "its message end offset points past the end of the logic";
+        return std::nullopt;
+    }
+    if (area_end < layout.text_start) {
+        error = "its message end offset ends the texts before the pointers";
+        return std::nullopt;
+    }
+    layout.text_end = area_end;
+    return layout;
+}
+
+MessageForm detect_message_form(std::span<const std::uint8_t> logic) {
+    std::string error;
+    std::optional<MessageSectionLayout> layout = message_section_layout(logic, error);
+    if (!layout) return MessageForm::Unknown;
+    if (layout->text_end == layout->text_start) return MessageForm::NoText;
+    bool plain_fits = true;
+    bool encrypted_fits = true;
+    auto check_terminator = [&](std::size_t position) {
+        plain_fits = plain_fits && logic[position] == 0;
+        encrypted_fits = encrypted_fits && (logic[position] ^ key_at(*layout, position)) == 0;
+    };
+    check_terminator(layout->text_end - 1);
+    for (std::size_t k = 0; k < layout->count; ++k) {
+        std::optional<std::size_t> start = text_position(logic, *layout, k);
+        if (start && *start > layout->text_start && *start <= layout->text_end) {
+            check_terminator(*start - 1);
+        }
+    }
+    if (plain_fits == encrypted_fits) return MessageForm::Unknown;
+    return plain_fits ? MessageForm::Plain : MessageForm::Encrypted;
+}
+
+void toggle_message_encryption(std::span<std::uint8_t> logic) {
+    std::string error;
+    std::optional<MessageSectionLayout> layout = message_section_layout(logic, error);
+    if (!layout) return;
+    for (std::size_t position = layout->text_start; position < layout->text_end; ++position) {
+        logic[position] ^= key_at(*layout, position);
+    }
+}
+
+std::optional<LogicMessages> read_logic_messages(std::span<const std::uint8_t> logic,
+                                                 bool encrypted, std::string& error) {
+    std::optional<MessageSectionLayout> layout = message_section_layout(logic, error);
+    if (!layout) return std::nullopt;
+    auto text_byte = [&](std::size_t position) -> char {
+        std::uint8_t byte = logic[position];
+        if (encrypted) byte ^= key_at(*layout, position);
+        return static_cast<char>(byte);
+    };
+    LogicMessages messages;
+    messages.code.assign(logic.begin(), logic.begin() + layout->section);
+    messages.trailing.assign(logic.begin() + layout->text_end, logic.end());
+    messages.texts.resize(layout->count);
+    for (std::size_t k = 0; k < layout->count; ++k) {
+        std::optional<std::size_t> start = text_position(logic, *layout, k);
+        if (!start) continue;
+        std::string number = std::to_string(k + 1);
+        if (*start < layout->text_start || *start >= layout->text_end) {
+            error = "message " + number + " points outside the message texts";
+            return std::nullopt;
+        }
+        std::string text;
+        std::size_t position = *start;
+        for (; position < layout->text_end; ++position) {
+            char byte = text_byte(position);
+            if (byte == 0) break;
+            text.push_back(byte);
+        }
+        if (position == layout->text_end) {
+            error = "message " + number + " has no end inside the message texts";
+            return std::nullopt;
+        }
+        messages.texts[k] = std::move(text);
+    }
+    return messages;
+}
+
+std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessages& messages,
+                                                              bool encrypted, std::string& error) {
+    if (messages.code.size() < 2 || u16le(messages.code.data()) + 2u != messages.code.size()) {
+        error = "the code's length field does not give the code's length";
+        return std::nullopt;
+    }
+    if (messages.texts.size() > 255) {
+        error = "more than 255 messages";
+        return std::nullopt;
+    }
+    MessageSectionLayout layout;
+    layout.section = messages.code.size();
+    layout.count = messages.texts.size();
+    layout.text_start = layout.section + 3 + 2 * layout.count;
+    std::size_t size = layout.text_start + messages.trailing.size();
+    for (std::size_t k = 0; k < layout.count; ++k) {
+        const std::optional<std::string>& text = messages.texts[k];
+        if (!text) continue;
+        if (text->find('\0') != std::string::npos) {
+            error = "message " + std::to_string(k + 1) + " holds a 00 byte";
+            return std::nullopt;
+        }
+        size += text->size() + 1;
+    }
+    if (size > kLargestLogic) {
+        error = "the logic would hold " + std::to_string(size) + " bytes, more than " +
+                std::to_string(kLargestLogic);
+        return std::nullopt;
+    }
+
+    std::vector<std::uint8_t> logic(messages.code);
+    logic.resize(layout.text_start);
+    logic[layout.section] = static_cast<std::uint8_t>(layout.count);
+    for (std::size_t k = 0; k < layout.count; ++k) {
+        const std::optional<std::string>& text = messages.texts[k];
+        // Pointers count from the byte after the count; 0 marks an absent message.
+        std::size_t pointer = text ? logic.size() - (layout.section + 1) : 0;
+        logic[layout.section + 3 + 2 * k] = static_cast<std::uint8_t>(pointer);
+        logic[layout.section + 4 + 2 * k] = static_cast<std::uint8_t>(pointer >> 8);
+        if (text) {
+            logic.insert(logic.end(), text->begin(), text->end());
+            logic.push_back(0);
+        }
+    }
+    layout.text_end = logic.size();
+    layout.end_offset = layout.text_end - (layout.section + 1);
+    logic[layout.section + 1] = static_cast<std::uint8_t>(layout.end_offset);
+    logic[layout.section + 2] = static_cast<std::uint8_t>(layout.end_offset >> 8);
+    if (encrypted) {
+        for (std::size_t position = layout.text_start; position < layout.text_end; ++position) {
+            logic[position] ^= key_at(layout, position);
+        }
+    }
+    logic.insert(logic.end(), messages.trailing.begin(), messages.trailing.end());
+    return logic;
+}
+
+}  // namespace agidata
