@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string_view>
 
 #include "agidata/ega_colours.h"
 #include "agidata/view.h"
@@ -132,8 +133,14 @@ FileKind kind_from_name(const std::string& path) {
     std::string name = file_name_of(path);
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    if (name.starts_with("PIC.")) return FileKind::picture;
-    if (name.starts_with("VIEW.")) return FileKind::view;
+    // The number after the dot, as Gravick writes it: PIC.0.png is not a picture.
+    auto numbered = [&](std::string_view prefix) {
+        return name.size() > prefix.size() && name.starts_with(prefix) &&
+               std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                           [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (numbered("PIC.")) return FileKind::picture;
+    if (numbered("VIEW.")) return FileKind::view;
     return FileKind::from_name;
 }
 

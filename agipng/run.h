@@ -50,8 +50,8 @@ struct Run {
     int status = 0;
 };
 
-// What the name of `path` says it is: a picture for PIC.*, a view for VIEW.* (any letter case,
-// any folder), else from_name.
+// What the name of `path` says it is: a picture for PIC.n, a view for VIEW.n (n a decimal
+// number; any letter case, any folder), else from_name.
 FileKind kind_from_name(const std::string& path);
 
 // Draws one picture file: its PNG, and with --priority its priority screen's.

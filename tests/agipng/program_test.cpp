@@ -95,17 +95,21 @@ TEST(Program, KindsFromNamesAndOptions) {
     testsupport::write_file("picture.bin", kLine);
     testsupport::write_file("sprite.bin", kView);
 
-    Result r =
-        run({"game/pic/PIC.12", "--priority", "game/pic/pic.3", "game/view/View.4", "picture.bin"});
+    testsupport::write_file("PIC.7.png", kLine);
+    Result r = run({"game/pic/PIC.12", "--priority", "game/pic/pic.3", "game/view/View.4",
+                    "picture.bin", "PIC.7.png"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.errors, std::string("picture.bin") +
-                            ": the name tells neither PIC.n nor VIEW.n; "
-                            "give --picture or --view before it\n");
+    EXPECT_EQ(r.errors,
+              "picture.bin: the name tells neither PIC.n nor VIEW.n; give --picture or --view "
+              "before it\n"
+              "PIC.7.png: the name tells neither PIC.n nor VIEW.n; give --picture or --view "
+              "before it\n");
     for (const char* name :
          {"PIC.12.png", "PIC.12.priority.png", "pic.3.png", "pic.3.priority.png", "View.4.png"}) {
         EXPECT_TRUE(is_png(name)) << name;
     }
     EXPECT_FALSE(fs::exists("picture.bin.png"));
+    EXPECT_FALSE(fs::exists("PIC.7.png.png"));
 
     r = run({"-o", "out", "--picture", "picture.bin", "--view", "sprite.bin", "--", "--odd-name"});
     EXPECT_EQ(r.status, 1);  // "--odd-name" is a file after "--", and there is none
