@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "agitools/version.h"
 #include "converter/gd3.h"
 #include "converter/messages.h"
 #include "converter/vgm_output.h"
@@ -208,6 +209,15 @@ std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(
 
 int run_converter(const std::vector<std::string>& args,
                   const std::vector<std::u16string>& arg_units) {
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(kUsageText, stdout);
+        std::fputs(kManualPage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf(kVersionLine, agitools::version);
+        return 0;
+    }
     RunSettings settings;
     if (!parse_command_line(args, settings, arg_units)) {
         return 1;

@@ -78,6 +78,8 @@ std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(const Con
                                                                        std::uint8_t noise_feedback);
 
 // The whole conversion for the given arguments (program name excluded). Returns the exit status.
+// "--help" or "--version" as the only argument prints the usage text or the version line to
+// standard output instead, with status 0.
 // Where the system gives its command line as UTF-16 too, `arg_units` holds those arguments, and
 // the title is taken from them unconverted instead of being decoded from its bytes.
 int run_converter(const std::vector<std::string>& args,

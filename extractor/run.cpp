@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "agidata/whole_file.h"
+#include "agitools/version.h"
 #include "extractor/messages.h"
 
 namespace extractor {
@@ -43,6 +44,16 @@ void extract_all(ExtractorRun& run) {
 }  // namespace
 
 int run_extractor(const std::vector<std::string>& file_names) {
+    // As the only argument these are questions, not files: ./--help still names such a file.
+    if (file_names.size() == 1 && file_names[0] == "--help") {
+        std::fputs(text::kUsage, stdout);
+        std::fputs(text::kManualPage, stdout);
+        return 0;
+    }
+    if (file_names.size() == 1 && file_names[0] == "--version") {
+        std::printf(text::kVersionLine, agitools::version);
+        return 0;
+    }
     if (file_names.empty()) {
         std::fputs(text::kUsage, stderr);
         return 1;

@@ -51,7 +51,8 @@ struct ExtractorRun {
 };
 
 // The whole extraction for the given file names (program name excluded). Returns the exit
-// status.
+// status. "--help" or "--version" as the only name prints the usage text or the version line
+// to standard output instead, with status 0.
 int run_extractor(const std::vector<std::string>& file_names);
 
 // Classifies `images[image_count]`, loaded from `name`, and records what it provides. Returns

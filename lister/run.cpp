@@ -5,6 +5,7 @@
 
 #include "agidata/path_case.h"
 #include "agidata/whole_file.h"
+#include "agitools/version.h"
 #include "lister/messages.h"
 #include "lister/walk.h"
 #include "platform/text_files.h"
@@ -75,6 +76,19 @@ int run_lister() {
         if (list_volume(run, number) == WalkEnd::InvalidData) return 1;
     }
     return run.listing_failed ? 1 : 0;
+}
+
+int run_lister(const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "--help") {
+        std::fputs(text::kUsage, stdout);
+        std::fputs(text::kManualPage, stdout);
+        return 0;
+    }
+    if (args.size() == 1 && args[0] == "--version") {
+        std::printf(text::kVersionLine, agitools::version);
+        return 0;
+    }
+    return run_lister();
 }
 
 }  // namespace lister

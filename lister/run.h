@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "lister/directory_index.h"
 
@@ -19,6 +20,11 @@ struct ListerRun {
 
 // The whole listing run in the current directory. Returns the exit status.
 int run_lister();
+
+// The program's run for the arguments after its name: "--help" or "--version" as the only
+// argument prints the usage text or the version line to standard output, with status 0; any
+// other arguments are ignored and the listing run is made.
+int run_lister(const std::vector<std::string>& args);
 
 // "VOL.n" and "VOLn.DRV" for volume `number`, formatted into 16 bytes and cut if ever longer.
 std::string volume_file_name(unsigned number);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every text that volbuild writes, byte for byte, all of it to standard error. Texts with "%s"
+// Every text that volbuild writes, byte for byte, all of it to standard error but the answers to
+// --help and --version. Texts with "%s"
 // are printf formats, filled with the file name named beside them.
 
 namespace volbuild::text {
@@ -18,6 +19,11 @@ inline constexpr const char kUsage[] =
     "--nocompress\t\tStore AGI v3 resources without compression.\n"
     "--volume-size BYTES\tStart a new volume file where a record would end past BYTES\n"
     "\t\t\t(default: 1048576).\n";
+
+// Standard output, for --help as the only argument: the usage text, then this line.
+inline constexpr const char kManualPage[] = "Manual page: man volbuild\n";
+// Standard output, for --version as the only argument. %s: the version.
+inline constexpr const char kVersionLine[] = "volbuild %s\n";
 
 // %s: the option.
 inline constexpr const char kUnknownOption[] = "%s: unknown option.\n";

@@ -50,7 +50,8 @@ struct VolbuildRun {
 };
 
 // The whole run in the current directory, for the arguments after the program name. Returns
-// the exit status.
+// the exit status. "--help" or "--version" as the only argument prints the usage text or the
+// version line to standard output instead, with status 0.
 int run_volbuild(const std::vector<std::string>& args);
 
 // Reads the command line into `settings`. Returns false after writing a message when the run

@@ -55,6 +55,16 @@ TEST(TollisendProgram, UsageCasesEndWithStatusOne) {
     const UsageCase cases[] = {
         {"no arguments", {}, converter::kUsageText, ""},
         {"one file name", {"in.gal"}, converter::kUsageText, ""},
+        {"--help beside a file name",
+         {"--help", "in.gal"},
+         converter::kUsageText,
+         "--help: unknown argument; ignoring.\n"},
+        {"--version beside --help",
+         {"--version", "--help"},
+         converter::kUsageText,
+         "--version: unknown argument; ignoring.\n--help: unknown argument; ignoring.\n"},
+        {"-h", {"-h"}, converter::kUsageText, "-h: unknown argument; ignoring.\n"},
+        {"--title --help", {"--title", "--help"}, converter::kUsageText, ""},
         {"three file names",
          {"in.gal", "out.vgm", "third"},
          "",
@@ -70,6 +80,15 @@ TEST(TollisendProgram, UsageCasesEndWithStatusOne) {
         EXPECT_EQ(run.errors, testsupport::with_system_line_ends(c.errors));
         EXPECT_FALSE(std::filesystem::exists("out.vgm"));
     }
+}
+
+TEST(TollisendProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+    WorkDir dir;
+    const ProgramRun run = run_program(TOLLISEND_PATH, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(converter::kUsageText) +
+                                                             "Manual page: man Tollisend\n"));
+    EXPECT_EQ(run.errors, "");
 }
 
 TEST(TollisendProgram, WritesTheFileWithStatusZero) {

@@ -51,6 +51,44 @@ TEST(GravickProgram, UsageCasesEndWithStatusOneBeforeWritingAnything) {
     }
 }
 
+TEST(GravickProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+    testsupport::WorkDir dir;
+    const ProgramRun run = run_program(GRAVICK_PATH, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(extractor::text::kUsage) +
+                                                             "Manual page: man Gravick\n"));
+    EXPECT_EQ(run.errors, "");
+}
+
+// Anywhere but alone, and in any other spelling, --help and --version are file names as
+// before; ./--help reaches a file of that name.
+TEST(GravickProgram, HelpAndVersionBesideOtherArgumentsAreFileNames) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string errors_start;
+    };
+    const Case cases[] = {
+        {{"--help", "LOGDIR"}, "I don't know what file --HELP is supposed to be.\n"},
+        {{"LOGDIR", "--version"}, "--version: "},
+        {{"-h"}, "-h: "},
+        {{"-help"}, "-help: "},
+        {{"--version=1"}, "--version=1: "},
+        {{"./--help"}, "I don't know what file ./--HELP is supposed to be.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front());
+        testsupport::WorkDir dir;
+        copy_v2_sample_game();
+        testsupport::write_text("--help", "not a directory");  // a file of that name
+        const ProgramRun run = run_program(GRAVICK_PATH, c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errors.rfind(testsupport::with_system_line_ends(c.errors_start), 0), 0u)
+            << run.errors;
+        EXPECT_EQ(run.output, "");
+        EXPECT_FALSE(fs::exists("lgc"));
+    }
+}
+
 // A folder where an output file belongs: that file is reported, the others are still written.
 TEST(GravickProgram, OutputThatCannotBeWrittenGivesStatusOne) {
     testsupport::WorkDir dir;

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "lister/messages.h"
 #include "tests/lister/game_files.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -44,6 +46,33 @@ TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
     EXPECT_EQ(text_of("VOL3.DRV"), "keep\n");
     EXPECT_EQ(testsupport::read_tree(work.path).size(),
               9u);  // 4 directories, 2 volumes, 3 listings
+}
+
+TEST(VollayoutBinary, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+    testsupport::WorkDir work;
+    testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(lister::text::kUsage) +
+                                                             "Manual page: man vollayout\n"));
+    EXPECT_EQ(run.errors, "");
+}
+
+// Beside other arguments, or spelled otherwise, --help and --version are ignored as every
+// argument was: the game in the folder is listed.
+TEST(VollayoutBinary, HelpAndVersionBesideOtherArgumentsAreIgnored) {
+    const std::vector<std::vector<std::string>> argument_lists = {
+        {"--help", "x"}, {"x", "--version"}, {"-h"}, {"--HELP"}, {"--version", "--help"}};
+    for (const std::vector<std::string>& arguments : argument_lists) {
+        SCOPED_TRACE(arguments.front());
+        testsupport::WorkDir work;
+        testsupport::write_file("VOL.0", record({1}));
+        write_directories(directory({{0, 0}}), {}, {}, {});
+        testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(text_of("VOL0.DRV"), testsupport::with_system_line_ends("r0\n"));
+    }
 }
 
 TEST(VollayoutBinary, InvalidDataEndsWithStatusOne) {

@@ -34,6 +34,14 @@ TEST(Program, WritesNothingOnStandardOutput) {
         {" --v3 GR --nocompress --volume-size 100", 0, ""},
         {" --overwrite", 0, ""},
         {" -v3 GR", 1, std::string("-v3: unknown option.\n") + volbuild::text::kUsage},
+        // --help and --version are answered only alone.
+        {" --help --overwrite", 1,
+         std::string("--help: unknown option.\n") + volbuild::text::kUsage},
+        {" --overwrite --version", 1,
+         std::string("--version: unknown option.\n") + volbuild::text::kUsage},
+        {" -h", 1, std::string("-h: unknown option.\n") + volbuild::text::kUsage},
+        {" --volume-size --help", 1,
+         "--help: not a volume size (a number of bytes from 1 to 4294967295).\n"},
     };
     testsupport::WorkDir dir;
     testsupport::write_game_files(
@@ -49,6 +57,15 @@ TEST(Program, WritesNothingOnStandardOutput) {
     }
     EXPECT_TRUE(fs::exists("GRVOL.1"));
     EXPECT_TRUE(fs::exists("VOL.0"));
+}
+
+TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+    testsupport::WorkDir dir;
+    const testsupport::ProgramRun run = testsupport::run_program(VOLBUILD_PATH, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(volbuild::text::kUsage) +
+                                                             "Manual page: man volbuild\n"));
+    EXPECT_EQ(run.errors, "");
 }
 
 // The game is rebuilt with --overwrite on a small tmpfs that cannot hold the new volume: the

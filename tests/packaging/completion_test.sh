@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# completion_test.sh COMPLETIONS_DIR
+# Sources each bash completion file of COMPLETIONS_DIR in a fresh bash, as bash-completion does,
+# and checks what it completes for partial command lines in a folder of sample files: options,
+# option arguments, and file names filtered to what each program reads.
+set -euo pipefail
+completions=$(cd "$1" && pwd)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+mkdir game snd
+touch LOGDIR PICDIR GRDIR notes.txt song.vgm theme.snd PIC.1 pic.2 VIEW.3 game.po game.pot \
+    words.txt snd/SND.1 snd/readme
+head -c 368640 /dev/zero >disk.img
+head -c 368639 /dev/zero >short.img
+
+failures=0
+# check EXPECTED PROGRAM WORD...: completing the last WORD (possibly empty) of the command line
+# "PROGRAM WORD..." offers exactly EXPECTED (space-separated, in any order).
+check() {
+    local expected=$1 program=$2
+    shift 2
+    local result
+    result=$(bash --norc --noprofile -c '
+        source "$1/$2"
+        shift 2
+        COMP_WORDS=("$@")
+        COMP_CWORD=$(($# - 1))
+        COMP_LINE="$*"
+        COMP_POINT=${#COMP_LINE}
+        function=$(complete -p "$1" | sed -E "s/.* -F ([^ ]+) .*/\1/")
+        "$function" "$1" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+        printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+    ' check "$completions" "$program" "$program" "$@")
+    local want
+    want=$(printf '%s\n' $expected | sort | tr '\n' ' ')
+    if [[ $result != "$want" ]]; then
+        echo "FAILED: $program $*|: offers '$result', not '$want'"
+        failures=$((failures + 1))
+    fi
+}
+
+for program in Gravick vollayout Tollisend volbuild agipng agitext; do
+    [[ -f $completions/$program ]] || { echo "FAILED: no completion file for $program"; failures=$((failures + 1)); continue; }
+    check "--help" "$program" --he
+    check "--version" "$program" --vers
+done
+
+# Gravick: directory files and 360 KB disk images, folders to go into; --help only alone.
+check "GRDIR LOGDIR PICDIR disk.img game snd" Gravick ""
+check "GRDIR LOGDIR PICDIR disk.img game snd" Gravick LOGDIR ""
+check "" Gravick LOGDIR --he
+check "disk.img" Gravick di
+
+# vollayout takes nothing else.
+check "--help --version" vollayout ""
+check "" vollayout --help ""
+
+# Tollisend: options; a sound file, then a VGM file; nothing after --title and --endticks.
+check "--loop" Tollisend --lo
+check "--endticks --envelopes2 --envelopes3" Tollisend theme.snd --e
+check "--nooverwrite --noloop --noenvelopes --nofixstuck" Tollisend --no
+check "" Tollisend theme.snd --he
+check "theme.snd game snd" Tollisend ""
+check "snd/SND.1" Tollisend snd/
+check "song.vgm game snd" Tollisend theme.snd ""
+check "song.vgm game snd" Tollisend --title "A title" --loop theme.snd ""
+check "" Tollisend theme.snd song.vgm ""
+check "" Tollisend --title ""
+check "" Tollisend theme.snd --endticks ""
+
+# volbuild: options; the prefixes of combined directories after --v3; no file names.
+check "--nocompress" volbuild --noc
+check "--v3 --volume-size" volbuild --overwrite --v
+check "GR" volbuild --v3 ""
+check "" volbuild --volume-size ""
+
+# agipng: options; pictures and views; one kind after --picture or --view; folders after -o.
+check "--picture --priority" agipng --p
+check "--scale" agipng --native --sc
+check "PIC.1 VIEW.3 pic.2 game snd" agipng ""
+check "PIC.1 pic.2 game snd" agipng --picture ""
+check "VIEW.3 game snd" agipng --view --animate ""
+check "game snd" agipng -o ""
+check "" agipng --scale ""
+check "" agipng PIC.1 --delay ""
+
+# agitext: the command first; its options; code pages; .po and .pot files.
+check "export import" agitext ""
+check "import" agitext im
+check "--charset -o" agitext export -
+check "--charset --dry-run" agitext import -
+check "--dry-run" agitext import --d
+check "1250 1251 1252" agitext export --charset 12
+check "437 850 852 866 1250 1251 1252" agitext import --charset ""
+check "game.po game.pot game snd" agitext import ""
+check "game game.po game.pot" agitext import --charset 850 ga
+check "game.po game.pot game snd" agitext export -o ""
+check "" agitext import game.po ""
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "every completion file completes as expected"
