@@ -65,7 +65,8 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "the layout of its volume files, and turn its resources into files that\n"
     "common programs read.\n"
     "\n"
-    "Programs: ${program_names}; each has its manual page.\n")
+    "Programs, each with its manual page:\n"
+    "${program_names}.\n")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
