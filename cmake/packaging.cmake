@@ -9,7 +9,7 @@
 # (for Windows: the programs, the README and the licence side by side). `cpack` makes the
 # binary package (a ZIP for Windows, a TGZ of the installed tree elsewhere) and a source TGZ;
 # `cpack -G DEB` makes the Debian package agitools_VERSION_ARCH.deb.
-set(agitools_programs Gravick vollayout Tollisend volbuild)
+set(agitools_programs Gravick vollayout Tollisend volbuild agipng agitext)
 
 # The listed programs whose targets exist (a name may be listed before its program is here).
 set(agitools_built_programs "")
@@ -63,9 +63,10 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "1980s built on AGI, the Adventure Game Interpreter, and on its predecessor\n"
     "GAL: they take a game's data files apart into its resources, show and rebuild\n"
     "the layout of its volume files, and turn its resources into files that\n"
-    "common programs read.\n"
+    "common programs read, and hand its texts to translators as gettext catalogues.\n"
     "\n"
-    "Programs: ${program_names}; each has its manual page.\n")
+    "Programs, each with its manual page:\n"
+    "${program_names}.\n")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 if(WIN32)
