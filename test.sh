@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
     libbenchmark-dev libgme-dev man-db gettext g++-mingw-w64-x86-64 googletest wine wine64 \
-    clang libclang-rt-14-dev dpkg-dev lintian bash-completion
+    clang libclang-rt-14-dev dpkg-dev lintian bash-completion zlib1g-dev libz-mingw-w64-dev \
+    libpng-dev pngcheck
 
 cmake --workflow --preset default
 cmake --workflow --preset asan

@@ -4,9 +4,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev
+scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev \
+    zlib1g-dev libpng-dev
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend volbuild agitext >/dev/null
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext \
+    >/dev/null
 
 bin="$root/build/default"
 out="$root/build/examples-run"
@@ -50,6 +52,15 @@ mkdir -p "$out/rebuilt"
 cp -R "$out/v2/lgc" "$out/v2/pic" "$out/v2/view" "$out/v2/snd" "$out/rebuilt/"
 (cd "$out/rebuilt" && "$bin/volbuild/volbuild" --v3 SQ)
 (cd "$out/rebuilt" && find . -maxdepth 1 -type f -printf '%f\t%s bytes\n' | sort)
+
+# The pictures (both screens) and the views (a sheet and an animation per loop) that Gravick
+# extracted from the v2 and v3 games, drawn as PNG images. (The booter games' resources are
+# placeholder text, not pictures and views.)
+for game in v2 v3; do
+    echo "== agipng --priority --animate -o png pic/PIC.* view/VIEW.* (in build/examples-run/$game)"
+    (cd "$out/$game" && "$bin/agipng/agipng" --priority --animate -o png pic/PIC.* view/VIEW.*)
+    (cd "$out/$game" && find png -type f -printf '%p\t%s bytes\n' | sort)
+done
 
 echo "== agitext export (in build/examples-run/v2): the first entries of messages.pot"
 (cd "$out/v2" && "$bin/agitext/agitext" export)

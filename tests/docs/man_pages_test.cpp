@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "agipng/messages.h"
 #include "agitext/messages.h"
 #include "converter/messages.h"
 #include "extractor/messages.h"
@@ -74,6 +75,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
         {"Gravick", extractor::text::kUsage, "Gravick.1", 2},
         {"Tollisend", converter::kUsageText, "Tollisend.1", 15},
         {"volbuild", volbuild::text::kUsage, "volbuild.1", 6},
+        {"agipng", agipng::kUsage, "agipng.1", 10},
         {"agitext", agitext::text::kUsage, "agitext.1", 9},
     };
     for (const ToolPage& tool : pages) {
@@ -87,7 +89,8 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
 }
 
 TEST(ManPages, EveryToolHasAPageWithItsName) {
-    for (const char* program : {"Gravick", "vollayout", "Tollisend", "volbuild", "agitext"}) {
+    for (const char* program :
+         {"Gravick", "vollayout", "Tollisend", "volbuild", "agipng", "agitext"}) {
         const std::string text = page_text(std::string(program) + ".1");
         EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " -"), std::string::npos)
             << program;

@@ -34,7 +34,7 @@ TEST(VollayoutExamples, ListsBothVolumesOfTheV2SampleGame) {
     EXPECT_EQ(text_of("VOL0.DRV"), testsupport::with_system_line_ends("r0\nr1\np0\nv0\ns0\n"));
     EXPECT_EQ(text_of("VOL1.DRV"),
               testsupport::with_system_line_ends(
-                  "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $7cf\n"));
+                  "r3\np1\nv1\ns1\n; Unreferenced resource in VOL.1 at position $7d6\n"));
     EXPECT_FALSE(fs::exists("VOL2.DRV"));
 }
 

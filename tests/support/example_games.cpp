@@ -30,11 +30,19 @@ Bytes picture_bytes(std::size_t lines, std::uint64_t seed) {
 }
 
 // A view: one loop of `cels` cels of 8 x 6 pixels, each row run-length coded as colour and
-// length nibbles, rows ended by 00.
+// length nibbles, rows ended by 00. The loop header (cel count, then each cel's offset from the
+// loop header) follows the view's header.
 Bytes view_bytes(std::size_t cels, std::uint8_t colour) {
     constexpr std::uint8_t kHeader[] = {0x01, 0x01, 0x01, 0x00, 0x00, 0x07, 0x00};
+    constexpr std::size_t kCelSize = 3 + 6 * 3;
     Bytes bytes(std::begin(kHeader), std::end(kHeader));
-    bytes.reserve(bytes.size() + cels * 21);
+    bytes.reserve(bytes.size() + 1 + cels * (2 + kCelSize));
+    bytes.push_back(static_cast<std::uint8_t>(cels));
+    for (std::size_t cel = 0; cel < cels; ++cel) {
+        const std::size_t offset = 1 + 2 * cels + cel * kCelSize;
+        bytes.push_back(static_cast<std::uint8_t>(offset));
+        bytes.push_back(static_cast<std::uint8_t>(offset >> 8));
+    }
     for (std::size_t cel = 0; cel < cels; ++cel) {
         for (std::uint8_t size_byte : {8, 6, 0x0F}) bytes.push_back(size_byte);
         for (int row = 0; row < 6; ++row) {

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace agidata {
+
+inline constexpr int kPictureWidth = 160;
+inline constexpr int kPictureHeight = 168;
+inline constexpr std::size_t kPicturePixels = kPictureWidth * kPictureHeight;
+
+// What a picture draws, one byte per pixel, row after row: pixel (x, y) is byte y * 160 + x.
+// The visual screen holds EGA colour indexes, the priority screen priority values. Colour
+// bytes are kept whole: a picture may set values above 15.
+struct PictureScreens {
+    std::array<std::uint8_t, kPicturePixels> visual;
+    std::array<std::uint8_t, kPicturePixels> priority;
+};
+
+// Scratch space of the fill, kept between pictures so that drawing many of them allocates once.
+struct PictureWorkspace {
+    std::vector<std::uint32_t> fill_seeds;
+};
+
+// Clears both screens (visual 15, priority 4) and plays the picture's commands on them, up to
+// the first FF or the end of `commands`. Every byte sequence draws something: unknown bytes are
+// skipped, coordinates off the screen are clamped or dropped. Never reads past
+// `commands.size()` and never writes outside the two screens; the work is bounded by a
+// constant times the length of `commands` plus a constant per fill.
+void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,
+                  PictureWorkspace& workspace);
+
+}  // namespace agidata

@@ -1,0 +1,63 @@
+#pragma once
+
+// Every text that agipng writes, byte for byte. Texts with "%s" are printf formats, filled
+// with the names given beside them.
+
+namespace agipng {
+
+// Standard output for --help (followed by kManualPage), standard error when no FILE or an
+// unknown option is given.
+inline constexpr const char kUsage[] =
+    "Usage: agipng [--priority] [--native | --scale N] [--animate] [--delay MS] [-o DIR]\n"
+    "              [--picture | --view] FILE...\n"
+    "Draws AGI pictures (PIC.n) and views (VIEW.n) as PNG images, named after each FILE.\n"
+    "\n"
+    "  --priority   also draw each picture's priority screen (PIC.n.priority.png)\n"
+    "  --native     one image pixel per AGI pixel (a picture is 160x168)\n"
+    "  --scale N    multiply the default 2x1 image pixels per AGI pixel by N (1 to 8)\n"
+    "  --animate    also an animated PNG of each loop of a view (VIEW.n.loop-L.png)\n"
+    "  --delay MS   milliseconds each frame of an animation is shown (0 to 65535, default 100)\n"
+    "  -o DIR       write the images into DIR (default: the current folder)\n"
+    "  --picture    the FILEs after it are pictures, whatever their names\n"
+    "  --view       the FILEs after it are views, whatever their names\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
+inline constexpr const char kManualPage[] = "Manual page: man agipng\n";
+// %s: the version.
+inline constexpr const char kVersion[] = "agipng %s\n";
+
+// Standard error. %s: the option.
+inline constexpr const char kUnknownOption[] = "agipng: unknown option %s\n";
+inline constexpr const char kMissingValue[] = "agipng: %s needs a value\n";
+// %s: the value given.
+inline constexpr const char kBadScale[] =
+    "agipng: --scale takes a whole number from 1 to 8, not '%s'\n";
+inline constexpr const char kBadDelay[] =
+    "agipng: --delay takes a whole number of milliseconds from 0 to 65535, not '%s'\n";
+inline constexpr const char kNoCodePage[] =
+    "agipng: code page 437 is not available here; view descriptions are left out\n";
+
+// Standard error. The first %s: the FILE.
+inline constexpr const char kUnknownKind[] =
+    "%s: the name tells neither PIC.n nor VIEW.n; give --picture or --view before it\n";
+// Then: where in the view (kInView or kInLoop or kInCel filled) and what is wrong.
+inline constexpr const char kViewNotDrawn[] = "%s: %s%s; no PNG written\n";
+inline constexpr const char kInView[] = "";
+// %d: the loop (and the cel), counted from 0.
+inline constexpr const char kInLoop[] = "loop %d: ";
+inline constexpr const char kInCel[] = "loop %d, cel %d: ";
+inline constexpr const char kHeaderCutShort[] = "the header is cut short by the end of the file";
+inline constexpr const char kAgi256[] = "an AGI256 view (256 colours), which is not drawn";
+inline constexpr const char kNoLoops[] = "the view has no loops";
+inline constexpr const char kLoopOutside[] = "the loop's header lies past the end of the file";
+inline constexpr const char kNoCels[] = "the loop has no cels";
+inline constexpr const char kCelOutside[] = "the cel's header lies past the end of the file";
+inline constexpr const char kEmptyCel[] = "the cel has a width or height of 0";
+inline constexpr const char kRunPastWidth[] = "a row's runs pass the cel's width";
+inline constexpr const char kRowsCutShort[] = "the cel's rows are cut short by the end of the file";
+inline constexpr const char kTooManyPixels[] = "the cels hold too many pixels to draw";
+inline constexpr const char kImageTooLarge[] = "the image would be too large";
+// %s: the output file, then the system's text for what went wrong.
+inline constexpr const char kWriteFailed[] = "%s: %s\n";
+
+}  // namespace agipng

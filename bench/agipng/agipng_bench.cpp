@@ -1,0 +1,255 @@
+// agipng on 100 generated pictures of 1 to 8 KB and 100 generated views (bench/agipng/
+// generated_art.h), side by side in one run:
+// - drawing one picture (both screens) beside zlib deflating that picture's finished 320x168
+//   PNG rows, at each deflate level with no row filter;
+// - the PNG files' total beside what `optipng -o2` makes of the same files, at each level;
+// - a whole `agipng --priority` process over the 100 pictures beside zlib alone deflating
+//   their 200 images' rows at the chosen settings.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agidata/ega_colours.h"
+#include "agidata/picture_draw.h"
+#include "agidata/view.h"
+#include "agidata/view_sheet.h"
+#include "bench/agipng/generated_art.h"
+#include "bench/extractor/process.h"
+#include "png/png_writer.h"
+#include "tests/support/files.h"
+#include "tests/support/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kOptipng = "/usr/bin/optipng";
+constexpr int kPictures = 100;
+constexpr int kViews = 100;
+// The program's settings: png::DeflateSettings{} (level 7, no row filter).
+constexpr int kChosenLevel = png::DeflateSettings{}.level;
+
+struct Art {
+    std::vector<Bytes> pictures;
+    std::vector<Bytes> views;
+    // The packed rows of each picture's two finished 320x168 images (visual, priority).
+    std::vector<Bytes> picture_rows;
+};
+
+const Art& art() {
+    static const Art made = [] {
+        Art a;
+        auto screens = std::make_unique<agidata::PictureScreens>();
+        agidata::PictureWorkspace workspace;
+        for (int i = 0; i < kPictures; ++i) {
+            // 1 KB to 8 KB, evenly.
+            const std::size_t size =
+                1024 + static_cast<std::size_t>(i) * 7 * 1024 / (kPictures - 1);
+            a.pictures.push_back(bench::generated_picture(static_cast<std::uint32_t>(i), size));
+            agidata::draw_picture(a.pictures.back(), *screens, workspace);
+            for (const auto* screen : {&screens->visual, &screens->priority}) {
+                Bytes& rows = a.picture_rows.emplace_back();
+                png::pack_rows({agidata::kPictureWidth, agidata::kPictureHeight, *screen, 2, 1}, 4,
+                               rows);
+            }
+        }
+        for (int i = 0; i < kViews; ++i) {
+            a.views.push_back(bench::generated_view(static_cast<std::uint32_t>(1000 + i)));
+        }
+        return a;
+    }();
+    return made;
+}
+
+void BM_DrawPicture(benchmark::State& state) {
+    const Art& a = art();
+    auto screens = std::make_unique<agidata::PictureScreens>();
+    agidata::PictureWorkspace workspace;
+    std::size_t i = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const Bytes& picture = a.pictures[i++ % a.pictures.size()];
+        agidata::draw_picture(picture, *screens, workspace);
+        benchmark::DoNotOptimize(screens->visual.data());
+        bytes += picture.size();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.SetLabel("one picture, both screens");
+}
+BENCHMARK(BM_DrawPicture);
+
+// zlib alone: deflating the finished rows of one picture's visual image, as the PNG holds
+// them, at the level given.
+void BM_DeflateRows(benchmark::State& state) {
+    const Art& a = art();
+    const int level = static_cast<int>(state.range(0));
+    z_stream z{};
+    deflateInit2(&z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
+    std::size_t i = 0;
+    std::size_t total = 0;
+    std::size_t images = 0;
+    for (auto _ : state) {
+        const Bytes& rows = a.picture_rows[2 * (i++ % kPictures)];
+        deflateReset(&z);
+        z.next_in = const_cast<Bytes::value_type*>(rows.data());
+        z.avail_in = static_cast<uInt>(rows.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FINISH);
+        total += out.size() - z.avail_out;
+        ++images;
+    }
+    deflateEnd(&z);
+    state.counters["deflated_bytes_per_image"] =
+        static_cast<double>(total) / static_cast<double>(images);
+    state.SetLabel("one 320x168 image, level " + std::to_string(level));
+}
+BENCHMARK(BM_DeflateRows)->DenseRange(1, 9);
+
+std::size_t file_sizes(const fs::path& folder) {
+    std::size_t total = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) total += entry.file_size();
+    return total;
+}
+
+// The PNG files that agipng --priority writes for every picture and view, made in-process with
+// the same calls but the deflate level given.
+void write_pngs(const Art& a, int level, const fs::path& folder) {
+    png::WorkspaceHandle workspace = png::make_workspace({level, 9, Z_DEFAULT_STRATEGY});
+    std::vector<png::Rgb> colours;
+    for (const auto& c : agidata::kEgaColours) colours.push_back({c[0], c[1], c[2]});
+    colours.push_back({0, 0, 0});
+    auto screens = std::make_unique<agidata::PictureScreens>();
+    agidata::PictureWorkspace picture_workspace;
+    fs::create_directories(folder);
+    for (std::size_t i = 0; i < a.pictures.size(); ++i) {
+        agidata::draw_picture(a.pictures[i], *screens, picture_workspace);
+        const png::Palette palette{std::span(colours).first(16), -1};
+        const std::string name = (folder / ("PIC." + std::to_string(i))).string();
+        testsupport::write_file(
+            name + ".png", png::write_png(*workspace, {160, 168, screens->visual, 2, 1}, palette));
+        testsupport::write_file(
+            name + ".priority.png",
+            png::write_png(*workspace, {160, 168, screens->priority, 2, 1}, palette));
+    }
+    for (std::size_t i = 0; i < a.views.size(); ++i) {
+        agidata::View view;
+        agidata::ViewImage sheet;
+        if (agidata::read_view(a.views[i], view).problem != agidata::ViewProblem::none ||
+            !agidata::lay_out_sheet(view, {2, 1}, sheet)) {
+            continue;
+        }
+        const png::Palette palette{std::span(colours).first(sheet.transparent < 16 ? 16 : 17),
+                                   sheet.transparent};
+        testsupport::write_file(
+            folder / ("VIEW." + std::to_string(i) + ".png"),
+            png::write_png(*workspace, {sheet.width, sheet.height, sheet.pixels, 1, 1}, palette));
+    }
+}
+
+// The PNG files' total at the level given beside what `optipng -o2` makes of copies of them.
+// At the program's level the in-process files are checked against the program's own.
+void BM_PngTotalsBesideOptipng(benchmark::State& state) {
+    const Art& a = art();
+    const int level = static_cast<int>(state.range(0));
+    testsupport::WorkDir dir;
+    std::size_t ours = 0;
+    std::size_t optimised = 0;
+    for (auto _ : state) {
+        fs::remove_all("png");
+        fs::remove_all("opt");
+        write_pngs(a, level, "png");
+        fs::copy("png", "opt");
+        std::vector<std::string> optipng = {kOptipng, "-quiet", "-o2"};
+        for (const auto& entry : fs::directory_iterator("opt"))
+            optipng.push_back(entry.path().string());
+        if (bench::run_process(optipng) != 0) {
+            state.SkipWithError("optipng failed (Debian package optipng)");
+            return;
+        }
+        ours = file_sizes("png");
+        optimised = file_sizes("opt");
+    }
+    if (level == kChosenLevel) {
+        fs::create_directories("in");
+        std::vector<std::string> args = {AGIPNG_PATH, "--priority", "-o", "program"};
+        for (std::size_t i = 0; i < a.pictures.size(); ++i) {
+            args.push_back("in/PIC." + std::to_string(i));
+            testsupport::write_file(args.back(), a.pictures[i]);
+        }
+        for (std::size_t i = 0; i < a.views.size(); ++i) {
+            args.push_back("in/VIEW." + std::to_string(i));
+            testsupport::write_file(args.back(), a.views[i]);
+        }
+        if (bench::run_process(args) != 0 || file_sizes("program") != ours) {
+            state.SkipWithError("agipng's own files differ from the ones made here");
+        }
+    }
+    state.counters["agipng_bytes"] = static_cast<double>(ours);
+    state.counters["optipng_o2_bytes"] = static_cast<double>(optimised);
+    state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(optimised);
+    state.SetLabel("100 pictures x 2 screens + 100 views, level " + std::to_string(level));
+}
+BENCHMARK(BM_PngTotalsBesideOptipng)
+    ->Arg(6)
+    ->Arg(7)
+    ->Arg(9)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Waits, untimed, until the files of the previous iteration are on disk.
+void settle_files(benchmark::State& state) {
+    state.PauseTiming();
+    sync();
+    state.ResumeTiming();
+}
+
+// The whole program: `agipng --priority` over the 100 pictures, as a process.
+void BM_AgipngProcess100Pictures(benchmark::State& state) {
+    const Art& a = art();
+    testsupport::WorkDir dir;
+    fs::create_directories("pic");
+    std::vector<std::string> args = {AGIPNG_PATH, "--priority", "-o", "png"};
+    for (int i = 0; i < kPictures; ++i) {
+        const std::string name = "pic/PIC." + std::to_string(i);
+        testsupport::write_file(name, a.pictures[static_cast<std::size_t>(i)]);
+        args.push_back(name);
+    }
+    for (auto _ : state) {
+        if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
+        settle_files(state);
+    }
+    state.SetLabel("200 PNG files");
+}
+BENCHMARK(BM_AgipngProcess100Pictures)->Unit(benchmark::kMillisecond);
+
+// zlib alone on the same 200 images' rows at the program's settings.
+void BM_ZlibAlone200Images(benchmark::State& state) {
+    const Art& a = art();
+    z_stream z{};
+    deflateInit2(&z, kChosenLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
+    for (auto _ : state) {
+        for (const Bytes& rows : a.picture_rows) {
+            deflateReset(&z);
+            z.next_in = const_cast<Bytes::value_type*>(rows.data());
+            z.avail_in = static_cast<uInt>(rows.size());
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, Z_FINISH);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    deflateEnd(&z);
+    state.SetLabel("200 images, level " + std::to_string(kChosenLevel));
+}
+BENCHMARK(BM_ZlibAlone200Images)->Unit(benchmark::kMillisecond);
+
+}  // namespace
