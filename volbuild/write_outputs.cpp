@@ -4,6 +4,7 @@
 
 #include "agidata/path_case.h"
 #include "platform/files.h"
+#include "platform/replace_files.h"
 #include "volbuild/messages.h"
 #include "volbuild/run.h"
 
@@ -12,13 +13,6 @@ namespace volbuild {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kTemporarySuffix = ".volbuild-new";
-
-void remove_temporaries(const std::vector<OutputFile>& outputs, std::size_t from, std::size_t to) {
-    std::error_code error;
-    for (std::size_t i = from; i < to; ++i) fs::remove(outputs[i].name + kTemporarySuffix, error);
-}
 
 }  // namespace
 
@@ -41,27 +35,19 @@ bool write_outputs(VolbuildRun& run) {
         }
     }
 
-    for (std::size_t i = 0; i < run.outputs.size(); ++i) {
-        std::string temporary = run.outputs[i].name + kTemporarySuffix;
-        // A leftover of an earlier run is removed rather than written through, should it be a
-        // link.
-        std::error_code error;
-        fs::remove(temporary, error);
-        if (!platform::overwrite_file(temporary, run.outputs[i].bytes)) {
-            remove_temporaries(run.outputs, 0, i + 1);
-            std::fputs(text::kNothingReplaced, stderr);
-            return false;
+    std::vector<platform::FileToReplace> files;
+    for (const OutputFile& output : run.outputs) files.push_back({output.name, output.bytes});
+    platform::FailedRename failed;
+    platform::ReplaceOutcome outcome = platform::replace_files(files, ".volbuild-new", failed);
+    if (outcome != platform::ReplaceOutcome::Replaced) {
+        if (!failed.name.empty()) {
+            std::fprintf(stderr, text::kReplaceFailed, failed.name.c_str(),
+                         failed.error.message().c_str());
         }
-    }
-    for (std::size_t i = 0; i < run.outputs.size(); ++i) {
-        const std::string& name = run.outputs[i].name;
-        std::error_code error;
-        if (!platform::replace_file(name + kTemporarySuffix, name, error)) {
-            std::fprintf(stderr, text::kReplaceFailed, name.c_str(), error.message().c_str());
-            remove_temporaries(run.outputs, i, run.outputs.size());
-            std::fputs(i > 0 ? text::kPartlyReplaced : text::kNothingReplaced, stderr);
-            return false;
-        }
+        std::fputs(outcome == platform::ReplaceOutcome::PartlyReplaced ? text::kPartlyReplaced
+                                                                       : text::kNothingReplaced,
+                   stderr);
+        return false;
     }
 
     for (unsigned v = run.volume_count; v < kMaxVolumes; ++v) {
