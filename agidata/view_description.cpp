@@ -9,6 +9,7 @@ namespace agidata {
 namespace {
 
 constexpr std::size_t kHeaderSize = 5;
+constexpr std::size_t kLoopCountField = 2;
 constexpr std::size_t kDescriptionField = 3;
 constexpr std::size_t kLargestView = 65535;
 
@@ -20,6 +21,11 @@ ViewDescriptionRead read_view_description(std::span<const std::uint8_t> view) {
         read.error = "shorter than its 5-byte header";
         return read;
     }
+    const std::size_t table_end = kHeaderSize + 2 * std::size_t{view[kLoopCountField]};
+    if (view.size() < table_end) {
+        read.error = "shorter than its loop offsets";
+        return read;
+    }
     const std::size_t offset = u16le(view.data() + kDescriptionField);
     if (offset == 0) {
         read.ok = true;
@@ -27,6 +33,11 @@ ViewDescriptionRead read_view_description(std::span<const std::uint8_t> view) {
     }
     if (offset >= view.size()) {
         read.error = "description offset past the view's end";
+        return read;
+    }
+    // A description over the header or the loop offsets could not be replaced without them.
+    if (offset < table_end) {
+        read.error = "description offset inside the view's header";
         return read;
     }
     ViewDescription description;

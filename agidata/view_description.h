@@ -22,8 +22,8 @@ struct ViewDescriptionRead {
     std::string error;
 };
 
-// Reads the description. Refused as malformed: a view shorter than its 5-byte header, a
-// description offset at or past its end. Never reads outside `view`.
+// Reads the description. Refused as malformed: a view shorter than its 5-byte header or its
+// loop offsets, a description offset inside them or at or past the view's end. Never reads outside `view`.
 ViewDescriptionRead read_view_description(std::span<const std::uint8_t> view);
 
 struct ViewWrite {

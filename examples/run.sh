@@ -7,7 +7,8 @@ cd "$root"
 scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev \
     zlib1g-dev libpng-dev
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng >/dev/null
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext \
+    >/dev/null
 
 bin="$root/build/default"
 out="$root/build/examples-run"
@@ -60,3 +61,7 @@ for game in v2 v3; do
     (cd "$out/$game" && "$bin/agipng/agipng" --priority --animate -o png pic/PIC.* view/VIEW.*)
     (cd "$out/$game" && find png -type f -printf '%p\t%s bytes\n' | sort)
 done
+
+echo "== agitext export (in build/examples-run/v2): the first entries of messages.pot"
+(cd "$out/v2" && "$bin/agitext/agitext" export)
+sed -n '1,40p' "$out/v2/messages.pot"

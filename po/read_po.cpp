@@ -212,6 +212,8 @@ bool read_keyword_line(Reader& r, std::string_view content, bool obsolete) {
         return fail(r, "an entry partly obsolete");
     }
     Entry& e = r.pending;
+    // The entry's line is its msgid's; until that comes, its first keyword's.
+    if (!r.pending_has_keywords) e.line = r.line;
     switch (field) {
         case Field::context:
             if (r.field != Field::none) return fail(r, "msgctxt after msgid");
@@ -259,7 +261,9 @@ bool read_line(Reader& r, std::string_view line) {
     if (line.substr(0, 2) == "#~") {
         std::string_view content = line.substr(2);
         if (!content.empty() && content.front() == '|') {
-            read_comment(r, content);  // a previous msgid of an obsolete entry
+            // A previous msgid of an obsolete entry; after a finished entry, of the next one.
+            if (r.field == Field::translation && !finish_entry(r)) return false;
+            read_comment(r, content);
             return true;
         }
         content = trim(content);
@@ -282,6 +286,13 @@ ReadResult read_po(std::string_view text) {
     r.text = text;
     // A byte order mark some editors put first.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") r.at = 3;
+    // One entry for each msgid, about: room for them saves moving them as the list grows.
+    std::size_t ids = 0;
+    for (std::size_t at = text.find("msgid"); at != std::string_view::npos;
+         at = text.find("msgid", at + 5)) {
+        ++ids;
+    }
+    r.catalogue.entries.reserve(ids);
     ReadResult result;
     while (r.at < text.size()) {
         ++r.line;

@@ -112,6 +112,12 @@ std::string escape(std::string_view text) {
 
 std::string write_po(const Catalogue& catalogue) {
     std::string out;
+    std::size_t estimate = 0;
+    for (const Entry& e : catalogue.entries) {
+        estimate += 64 + 2 * e.id.size() + (e.context ? e.context->size() : 0);
+        for (const std::string& c : e.extracted_comments) estimate += c.size() + 4;
+    }
+    out.reserve(estimate);
     bool first = true;
     for (const Entry& e : catalogue.entries) {
         if (!first) out += '\n';

@@ -31,12 +31,13 @@ TEST(ViewDescription, ReadsAndReplacesTheLastThingInTheView) {
 }
 
 TEST(ViewDescription, TextFollowedByOtherBytesIsMovedToTheEnd) {
-    // The description at 5, before the loop data, which offsets point at.
-    const Bytes view = {0x00, 0x00, 0x01, 0x05, 0x00, 'o',  'k',  0x00, 0x0A,
+    // The description at 7, before the loop at 10 and its cel at 13.
+    const Bytes view = {0x00, 0x00, 0x01, 0x07, 0x00, 0x0A, 0x00, 'o',  'k',
                         0x00, 0x01, 0x03, 0x00, 0x01, 0x01, 0x0f, 0x11, 0x00};
     const agidata::ViewWrite write = agidata::replace_view_description(view, "longer");
     ASSERT_TRUE(write.ok);
     EXPECT_TRUE(std::equal(view.begin() + 5, view.end(), write.bytes.begin() + 5));
+    EXPECT_EQ(write.bytes[4], 0);
     EXPECT_EQ(write.bytes[3], view.size());
     EXPECT_EQ(agidata::read_view_description(write.bytes).description->text, "longer");
 }
@@ -51,6 +52,9 @@ TEST(ViewDescription, NoDescriptionMalformedAndRefusedTexts) {
 
     EXPECT_FALSE(agidata::read_view_description(Bytes{0, 0, 0, 0}).ok);
     EXPECT_FALSE(agidata::read_view_description(Bytes{0, 0, 0, 5, 0}).ok);  // offset at the end
+    EXPECT_FALSE(agidata::read_view_description(Bytes{0, 0, 0, 3, 0, 'a', 0}).ok);  // in header
+    EXPECT_FALSE(agidata::read_view_description(Bytes{0, 0, 1, 5, 0, 'a', 0}).ok);  // in loops
+    EXPECT_FALSE(agidata::read_view_description(Bytes{0, 0, 2, 0, 0, 7, 0}).ok);    // loops cut
     // A text without its 00 at the end of the view keeps running to the end.
     const Bytes open = {0, 0, 0, 5, 0, 'a', 'b'};
     EXPECT_EQ(agidata::read_view_description(open).description->text, "ab");

@@ -217,7 +217,7 @@ TEST(Export, MissingAndMalformedFilesAreNamedAndLeftOut) {
     logic.messages = {"Kept"};
     testsupport::write_file("lgc/rm.2", testsupport::logic_bytes(logic));
     testsupport::write_file("lgc/RM.3", {0x40, 0x00, 0x01});                 // code past the end
-    testsupport::write_file("view/VIEW.4", {0x00, 0x00, 0x01, 0x09, 0x00});  // offset past end
+    testsupport::write_file("view/VIEW.4", {0x00, 0x00, 0x00, 0x09, 0x00});  // offset past end
     const Outcome outcome = run_agitext({"export", "-o", "-"});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.output.find("msgctxt \"logic 2 message 1\""), std::string::npos);

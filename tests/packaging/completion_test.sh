@@ -76,12 +76,15 @@ check "--v3 --volume-size" volbuild --overwrite --v
 check "GR" volbuild --v3 ""
 check "" volbuild --volume-size ""
 
-# agipng: options; pictures and views; one kind after --picture or --view; folders after -o.
+# agipng: options; pictures and views; any file after --picture or --view; folders after -o.
 check "--picture --priority" agipng --p
 check "--scale" agipng --native --sc
 check "PIC.1 VIEW.3 pic.2 game snd" agipng ""
-check "PIC.1 pic.2 game snd" agipng --picture ""
-check "VIEW.3 game snd" agipng --view --animate ""
+all_files="GRDIR LOGDIR PICDIR PIC.1 VIEW.3 disk.img game game.po game.pot notes.txt pic.2
+    short.img snd song.vgm theme.snd words.txt"
+check "$all_files" agipng --picture ""
+check "$all_files" agipng --view --animate ""
+check "snd/SND.1 snd/readme" agipng PIC.1 --view snd/
 check "game snd" agipng -o ""
 check "" agipng --scale ""
 check "" agipng PIC.1 --delay ""

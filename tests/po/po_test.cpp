@@ -89,6 +89,7 @@ TEST(PoRead, SyntaxErrorsGiveTheirLine) {
         {"# only\nmsgid \"a\"\n", 2},
         {"msgid a\nmsgstr \"\"\n", 1},
         {"#~ msgid \"a\"\nmsgstr \"\"\n", 2},
+        {"# c\n\nmsgctxt \"x\"\n", 3},
     };
     for (const auto& c : cases) {
         const po::ReadResult read = po::read_po(c.text);
