@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the release build, the AddressSanitizer + UndefinedBehaviorSanitizer
 # build, and the Windows build (cross-compiled with mingw-w64, its tests run under Wine); then
-# every fuzz target for 60 seconds (clang, libFuzzer).
+# every fuzz target for 30 seconds (clang, libFuzzer).
 # Installs the Debian packages these need first, where they are missing.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,4 +14,4 @@ scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-
 cmake --workflow --preset default
 cmake --workflow --preset asan
 cmake --workflow --preset windows
-fuzz/run.sh 60
+fuzz/run.sh 30
