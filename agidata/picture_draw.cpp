@@ -129,26 +129,26 @@ void draw_line(Drawing& d, int x1, int y1, int x2, int y2) {
     const int sx = x2 >= x1 ? 1 : -1;
     const int sy = y2 >= y1 ? 1 : -1;
     // The longer axis steps every pixel; the shorter one when the counter passes n, which
-    // starting from n / 2 rounds halves away from the start.
+    // starting from n / 2 rounds halves away from the start. The ends are on the screen, so
+    // every pixel between them is too: the position is kept as an offset into the screens.
     const bool x_longer = dx >= dy;
     const int n = x_longer ? dx : dy;
     const int m = x_longer ? dy : dx;
-    int x = x1;
-    int y = y1;
+    const std::ptrdiff_t x_step = sx;
+    const std::ptrdiff_t y_step = sy * kPictureWidth;
+    const std::ptrdiff_t major = x_longer ? x_step : y_step;
+    const std::ptrdiff_t minor = x_longer ? y_step : x_step;
+    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y1) * kPictureWidth + x1;
     int counter = n / 2;
-    plot(d, x, y);
+    plot_at(d, static_cast<std::size_t>(at));
     for (int k = 0; k < n; ++k) {
+        at += major;
         counter += m;
-        const bool minor_step = counter >= n;
-        if (minor_step) counter -= n;
-        if (x_longer) {
-            x += sx;
-            if (minor_step) y += sy;
-        } else {
-            y += sy;
-            if (minor_step) x += sx;
+        if (counter >= n) {
+            counter -= n;
+            at += minor;
         }
-        plot(d, x, y);
+        plot_at(d, static_cast<std::size_t>(at));
     }
 }
 

@@ -19,13 +19,16 @@ struct Drawing {
     std::uint8_t pen = 0;
 };
 
+// Sets pixel `at` (y * 160 + x, on the screen) on each screen whose drawing is on.
+inline void plot_at(Drawing& d, std::size_t at) {
+    if (d.visual_on) d.screens.visual[at] = d.visual_colour;
+    if (d.priority_on) d.screens.priority[at] = d.priority_colour;
+}
+
 // Sets one pixel on each screen whose drawing is on; a pixel off the screen is not drawn.
 inline void plot(Drawing& d, int x, int y) {
     if (x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) return;
-    const std::size_t at =
-        static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x);
-    if (d.visual_on) d.screens.visual[at] = d.visual_colour;
-    if (d.priority_on) d.screens.priority[at] = d.priority_colour;
+    plot_at(d, static_cast<std::size_t>(y) * kPictureWidth + static_cast<std::size_t>(x));
 }
 
 // The line between two points, both ends clamped to the screen first; both ends are drawn.

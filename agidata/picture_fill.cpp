@@ -1,9 +1,67 @@
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "agidata/picture_drawing.h"
 
 namespace agidata::picture {
+
+namespace {
+
+// The scans below look at eight pixels at a time: a row of one screen is read as 64-bit words,
+// and each byte of a word that holds the fillable value gets its lowest bit set in a mask.
+// Where the system stores words the other way round they look at one pixel at a time.
+constexpr bool kWordScans = std::endian::native == std::endian::little;
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;
+
+std::uint64_t fillable_bytes(const std::uint8_t* pixels, std::uint8_t fillable) {
+    std::uint64_t word;
+    std::memcpy(&word, pixels, sizeof word);
+    const std::uint64_t v = word ^ (kLowBits * fillable);
+    const std::uint64_t t = ((v & (kLowBits * 0x7F)) + kLowBits * 0x7F) | v;
+    return (~t >> 7) & kLowBits;
+}
+
+// The last column of the run of fillable pixels that starts at `x` (fillable) in `row`.
+int run_end(const std::uint8_t* row, int x, std::uint8_t fillable) {
+    if constexpr (kWordScans) {
+        while (x + 8 < kPictureWidth) {
+            const std::uint64_t mask = fillable_bytes(row + x + 1, fillable);
+            if (mask != kLowBits) return x + std::countr_zero(~mask & kLowBits) / 8;
+            x += 8;
+        }
+    }
+    while (x < kPictureWidth - 1 && row[x + 1] == fillable) ++x;
+    return x;
+}
+
+// Adds a seed for the first pixel of each run of fillable pixels of `row` (row number `y`)
+// between columns `left` and `right`.
+void add_run_starts(const std::uint8_t* row, int y, int left, int right, std::uint8_t fillable,
+                    std::vector<std::uint32_t>& seeds) {
+    const std::uint32_t row_key = static_cast<std::uint32_t>(y) << 8;
+    bool in_run = false;
+    int x = left;
+    if constexpr (kWordScans) {
+        for (; right - x + 1 >= 8; x += 8) {
+            const std::uint64_t mask = fillable_bytes(row + x, fillable);
+            std::uint64_t starts = mask & ~(mask << 8 | (in_run ? 1u : 0u));
+            while (starts != 0) {
+                seeds.push_back(row_key |
+                                static_cast<std::uint32_t>(x + std::countr_zero(starts) / 8));
+                starts &= starts - 1;
+            }
+            in_run = (mask >> 56) != 0;
+        }
+    }
+    for (; x <= right; ++x) {
+        const bool f = row[x] == fillable;
+        if (f && !in_run) seeds.push_back(row_key | static_cast<std::uint32_t>(x));
+        in_run = f;
+    }
+}
+
+}  // namespace
 
 void fill_area(Drawing& d, int x, int y) {
     // The screen that decides what is fillable, and the value a fillable pixel holds there.
@@ -41,26 +99,17 @@ void fill_area(Drawing& d, int x, int y) {
         if (row[sx] != fillable) continue;
         int left = sx;
         while (left > 0 && row[left - 1] == fillable) --left;
-        int right = sx;
-        while (right < kPictureWidth - 1 && row[right + 1] == fillable) ++right;
+        const int right = run_end(row, sx, fillable);
         const std::size_t length = static_cast<std::size_t>(right - left + 1);
-        if (d.visual_on)
+        if (d.visual_on) {
             std::memset(d.screens.visual.data() + at(left, sy), d.visual_colour, length);
+        }
         if (d.priority_on) {
             std::memset(d.screens.priority.data() + at(left, sy), d.priority_colour, length);
         }
-        for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= kPictureHeight) continue;
-            const std::uint8_t* next = decides + at(0, ny);
-            bool in_run = false;
-            for (int px = left; px <= right; ++px) {
-                const bool f = next[px] == fillable;
-                if (f && !in_run) {
-                    seeds.push_back(static_cast<std::uint32_t>(ny) << 8 |
-                                    static_cast<std::uint32_t>(px));
-                }
-                in_run = f;
-            }
+        if (sy > 0) add_run_starts(row - kPictureWidth, sy - 1, left, right, fillable, seeds);
+        if (sy < kPictureHeight - 1) {
+            add_run_starts(row + kPictureWidth, sy + 1, left, right, fillable, seeds);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "agidata/bytes.h"
+#include "agidata/view_description.h"
 
 namespace agidata {
 
@@ -90,12 +91,12 @@ ViewReading read_view(std::span<const std::uint8_t> bytes, View& view, std::size
         }
     }
 
-    // The description ends at its first 0 or at the end of the file; an offset past the end
-    // gives none, as the interpreter reads nothing there.
-    const std::size_t description_at = u16le(bytes.data() + 3);
-    if (description_at != 0 && description_at < bytes.size()) {
-        auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(description_at);
-        view.description.assign(begin, std::find(begin, bytes.end(), std::uint8_t{0}));
+    // A description that cannot be read (its offset inside the header or past the end) is
+    // none: the loops and cels are still drawn.
+    const ViewDescriptionRead description = read_view_description(bytes);
+    if (description.ok && description.description) {
+        const std::string& text = description.description->text;
+        view.description.assign(text.begin(), text.end());
     }
     return {};
 }

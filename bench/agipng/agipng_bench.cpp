@@ -6,6 +6,7 @@
 // - a whole `agipng --priority` process over the 100 pictures beside zlib alone deflating
 //   their 200 images' rows at the chosen settings.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -204,6 +205,13 @@ BENCHMARK(BM_PngTotalsBesideOptipng)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+double children_cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Waits, untimed, until the files of the previous iteration are on disk.
 void settle_files(benchmark::State& state) {
     state.PauseTiming();
@@ -222,10 +230,15 @@ void BM_AgipngProcess100Pictures(benchmark::State& state) {
         testsupport::write_file(name, a.pictures[static_cast<std::size_t>(i)]);
         args.push_back(name);
     }
+    // The processor time the processes took, user and system, apart from the wall time: on a
+    // busy machine the wall time holds the waits for a processor.
+    const double before = children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
         settle_files(state);
     }
+    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
     state.SetLabel("200 PNG files");
 }
 BENCHMARK(BM_AgipngProcess100Pictures)->Unit(benchmark::kMillisecond);

@@ -452,3 +452,52 @@ TEST(PictureDraw, EachPointOfASplatterListTakesItsOwnTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain flood fill, one pixel at a time, of the visual screen's white area around (x, y).
+void reference_fill(agidata::PictureScreens& screens, int x, int y, std::uint8_t colour) {
+    std::vector<std::pair<int, int>> stack = {{x, y}};
+    while (!stack.empty()) {
+        auto [px, py] = stack.back();
+        stack.pop_back();
+        if (px < 0 || px >= 160 || py < 0 || py >= 168) continue;
+        std::uint8_t& pixel = screens.visual[static_cast<std::size_t>(py * 160 + px)];
+        if (pixel != 15) continue;
+        pixel = colour;
+        stack.insert(stack.end(), {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}});
+    }
+}
+
+TEST(PictureDraw, FillsOfRandomOutlinesMatchAPlainFloodFill) {
+    std::mt19937 random(1616);
+    agidata::PictureWorkspace workspace;
+    auto before = std::make_unique<agidata::PictureScreens>();
+    auto after = std::make_unique<agidata::PictureScreens>();
+    for (int picture = 0; picture < 200; ++picture) {
+        Bytes commands = {0xF0, 0x01};
+        // Random lines and a few pen points make areas of every shape, thin gaps included.
+        for (int n = 0; n < 12; ++n) {
+            commands.push_back(0xF6);
+            for (int p = 0; p < 4; ++p) {
+                commands.push_back(static_cast<std::uint8_t>(random() % 160));
+                commands.push_back(static_cast<std::uint8_t>(random() % 168));
+            }
+        }
+        commands.insert(commands.end(), {0xF9, 0x13, 0xFA});
+        for (int p = 0; p < 6; ++p) {
+            commands.push_back(static_cast<std::uint8_t>(random() % 160));
+            commands.push_back(static_cast<std::uint8_t>(random() % 168));
+        }
+        agidata::draw_picture(commands, *before, workspace);
+        const int x = static_cast<int>(random() % 160);
+        const int y = static_cast<int>(random() % 168);
+        commands.insert(commands.end(), {0xF0, 0x02, 0xF8, static_cast<std::uint8_t>(x),
+                                         static_cast<std::uint8_t>(y), 0xFF});
+        agidata::draw_picture(commands, *after, workspace);
+        reference_fill(*before, x, y, 2);
+        ASSERT_EQ(after->visual, before->visual) << "picture " << picture;
+    }
+}
+
+}  // namespace
