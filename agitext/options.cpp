@@ -1,8 +1,9 @@
 #include <cstdio>
+#include <optional>
 
 #include "agitext/messages.h"
 #include "agitext/run.h"
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 
 namespace agitext {
 
@@ -32,14 +33,9 @@ int usage() {
 }  // namespace
 
 std::optional<int> parse_options(const std::vector<std::string>& args, Settings& settings) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(text::kUsage, stdout);
-        std::fputs(text::kManualPage, stdout);
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf(text::kVersion, agitools::version);
-        return 0;
+    if (std::optional<int> status =
+            agitools::answer_standard_question(args, "agitext", text::kUsage)) {
+        return *status;
     }
     if (args.empty()) return usage();
     if (args[0] == "export") {

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <limits>
 
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 #include "converter/gd3.h"
 #include "converter/messages.h"
 #include "converter/vgm_output.h"
@@ -209,14 +210,9 @@ std::optional<std::array<std::uint8_t, kVgmHeaderSize>> vgm_header_for(
 
 int run_converter(const std::vector<std::string>& args,
                   const std::vector<std::u16string>& arg_units) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(kUsageText, stdout);
-        std::fputs(kManualPage, stdout);
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf(kVersionLine, agitools::version);
-        return 0;
+    if (std::optional<int> status =
+            agitools::answer_standard_question(args, "Tollisend", kUsageText)) {
+        return *status;
     }
     RunSettings settings;
     if (!parse_command_line(args, settings, arg_units)) {

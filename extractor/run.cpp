@@ -1,9 +1,10 @@
 #include "extractor/run.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "agidata/whole_file.h"
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 #include "extractor/messages.h"
 
 namespace extractor {
@@ -45,14 +46,9 @@ void extract_all(ExtractorRun& run) {
 
 int run_extractor(const std::vector<std::string>& file_names) {
     // As the only argument these are questions, not files: ./--help still names such a file.
-    if (file_names.size() == 1 && file_names[0] == "--help") {
-        std::fputs(text::kUsage, stdout);
-        std::fputs(text::kManualPage, stdout);
-        return 0;
-    }
-    if (file_names.size() == 1 && file_names[0] == "--version") {
-        std::printf(text::kVersionLine, agitools::version);
-        return 0;
+    if (std::optional<int> status =
+            agitools::answer_standard_question(file_names, "Gravick", text::kUsage)) {
+        return *status;
     }
     if (file_names.empty()) {
         std::fputs(text::kUsage, stderr);

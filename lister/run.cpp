@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 
 #include "agidata/path_case.h"
 #include "agidata/whole_file.h"
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 #include "lister/messages.h"
 #include "lister/walk.h"
 #include "platform/text_files.h"
@@ -79,14 +80,9 @@ int run_lister() {
 }
 
 int run_lister(const std::vector<std::string>& args) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(text::kUsage, stdout);
-        std::fputs(text::kManualPage, stdout);
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf(text::kVersionLine, agitools::version);
-        return 0;
+    if (std::optional<int> status =
+            agitools::answer_standard_question(args, "vollayout", text::kUsage)) {
+        return *status;
     }
     return run_lister();
 }

@@ -1,21 +1,17 @@
 #include "volbuild/run.h"
 
 #include <cstdio>
+#include <optional>
 
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 #include "volbuild/messages.h"
 
 namespace volbuild {
 
 int run_volbuild(const std::vector<std::string>& args) {
-    if (args.size() == 1 && args[0] == "--help") {
-        std::fputs(text::kUsage, stdout);
-        std::fputs(text::kManualPage, stdout);
-        return 0;
-    }
-    if (args.size() == 1 && args[0] == "--version") {
-        std::printf(text::kVersionLine, agitools::version);
-        return 0;
+    if (std::optional<int> status =
+            agitools::answer_standard_question(args, "volbuild", text::kUsage)) {
+        return *status;
     }
     VolbuildRun run;
     if (!parse_options(args, run.settings)) return 1;
