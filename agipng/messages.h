@@ -5,7 +5,7 @@
 
 namespace agipng {
 
-// Standard output for --help (followed by kManualPage), standard error when no FILE or an
+// Standard output for --help (then the manual page line), standard error when no FILE or an
 // unknown option is given.
 inline constexpr const char kUsage[] =
     "Usage: agipng [--priority] [--native | --scale N] [--animate] [--delay MS] [-o DIR]\n"
@@ -22,9 +22,6 @@ inline constexpr const char kUsage[] =
     "  --view       the FILEs after it are views, whatever their names\n"
     "  --help       show this text\n"
     "  --version    show the version\n";
-inline constexpr const char kManualPage[] = "Manual page: man agipng\n";
-// %s: the version.
-inline constexpr const char kVersion[] = "agipng %s\n";
 
 // Standard error. %s: the option.
 inline constexpr const char kUnknownOption[] = "agipng: unknown option %s\n";

@@ -22,8 +22,6 @@ long whole_number(const std::string& text, long low, long high) {
 }  // namespace
 
 ParseResult parse_options(const std::vector<std::string>& args, Options& options) {
-    if (args.size() == 1 && args[0] == "--help") return ParseResult::help;
-    if (args.size() == 1 && args[0] == "--version") return ParseResult::version;
     FileKind kind = FileKind::from_name;
     bool options_end = false;
     for (std::size_t i = 0; i < args.size(); ++i) {

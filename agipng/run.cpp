@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -12,7 +13,7 @@
 #include "agidata/view.h"
 #include "agidata/whole_file.h"
 #include "agipng/messages.h"
-#include "agitools/version.h"
+#include "agitools/standard_questions.h"
 #include "platform/files.h"
 #include "platform/write_replacing.h"
 
@@ -198,17 +199,12 @@ void draw_view_file(Run& run, const std::string& path) {
 }
 
 int run_agipng(const std::vector<std::string>& args) {
+    if (std::optional<int> status = agitools::answer_standard_question(args, "agipng", kUsage)) {
+        std::fflush(stdout);
+        return *status;
+    }
     Run run;
     switch (parse_options(args, run.options)) {
-        case ParseResult::help:
-            std::fputs(kUsage, stdout);
-            std::fputs(kManualPage, stdout);
-            std::fflush(stdout);
-            return 0;
-        case ParseResult::version:
-            std::printf(kVersion, agitools::version);
-            std::fflush(stdout);
-            return 0;
         case ParseResult::usage_error:
             std::fputs(kUsage, stderr);
             return 1;

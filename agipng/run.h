@@ -30,7 +30,7 @@ struct Options {
     std::vector<InputFile> files;
 };
 
-enum class ParseResult { run, help, version, usage_error };
+enum class ParseResult { run, usage_error };
 
 // Reads the arguments (program name excluded) into `options`, writing the message of a bad
 // option or value to standard error.

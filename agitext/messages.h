@@ -21,9 +21,6 @@ inline constexpr const char kUsage[] =
     "--dry-run\tCheck everything, write nothing (import).\n"
     "--help\t\tShow this text.\n"
     "--version\tShow the version.\n";
-inline constexpr const char kManualPage[] = "Manual page: man agitext\n";
-// %s: the version.
-inline constexpr const char kVersion[] = "agitext %s\n";
 
 // %s: the argument.
 inline constexpr const char kUnknownOption[] = "%s: unknown option.\n";

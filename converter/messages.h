@@ -29,10 +29,6 @@ inline constexpr const char kUsageText[] =
     "\n(3) Requires a newline-separated text file named GD3.INF in the current\n"
     "    directory that species all the other fields for the GD3 tag.\n";
 
-// Standard output, for --help as the only argument: the usage text, then this line.
-inline constexpr const char kManualPage[] = "Manual page: man Tollisend\n";
-// Standard output, for --version as the only argument. %s: the version.
-inline constexpr const char kVersionLine[] = "Tollisend %s\n";
 
 // Standard error. %s: the argument.
 inline constexpr const char kUnknownArgument[] = "%s: unknown argument; ignoring.\n";

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "agitools/standard_questions.h"
 #include "converter/gd3.h"

@@ -8,10 +8,6 @@ namespace extractor::text {
 inline constexpr const char* kUsage =
     "Usage for AGI v1 and AGI v2.001:\n\t Gravick diskimage [diskimage ...]\n"
     "Usage for AGI v2 and v3:\n\t Gravick dirfile [dirfile ...]\n";
-// Standard output, for --help as the only argument: the usage text, then this line.
-inline constexpr const char* kManualPage = "Manual page: man Gravick\n";
-// Standard output, for --version as the only argument. %s: the version.
-inline constexpr const char* kVersionLine = "Gravick %s\n";
 inline constexpr const char* kTooManyInputs = "Error: More than %d input files given.\n";
 inline constexpr const char* kUnknownFile = "I don't know what file %s is supposed to be.\n";
 inline constexpr const char* kCombinedTooShort = "%s: combined directory is too short.\n";

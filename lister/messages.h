@@ -14,9 +14,6 @@ inline constexpr const char* kUsage =
     "Run in the folder of an AGI v2 game: reads LOGDIR, PICDIR, VIEWDIR, SNDDIR and VOL.0 to\n"
     "VOL.15, and writes beside each volume file VOL.n a listing VOLn.DRV of the resource that\n"
     "each of its records holds. Arguments are ignored.\n";
-inline constexpr const char* kManualPage = "Manual page: man vollayout\n";
-// Standard output, for --version as the only argument. %s: the version.
-inline constexpr const char* kVersionLine = "vollayout %s\n";
 
 inline constexpr const char* kCannotLoadDirectories = "Cannot load directories.\n";
 inline constexpr const char* kInvalidData = "Invalid data in %s at position $%x\n";

@@ -20,10 +20,6 @@ inline constexpr const char kUsage[] =
     "--volume-size BYTES\tStart a new volume file where a record would end past BYTES\n"
     "\t\t\t(default: 1048576).\n";
 
-// Standard output, for --help as the only argument: the usage text, then this line.
-inline constexpr const char kManualPage[] = "Manual page: man volbuild\n";
-// Standard output, for --version as the only argument. %s: the version.
-inline constexpr const char kVersionLine[] = "volbuild %s\n";
 
 // %s: the option.
 inline constexpr const char kUnknownOption[] = "%s: unknown option.\n";
