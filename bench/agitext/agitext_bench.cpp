@@ -28,14 +28,14 @@ struct BenchGame {
 BenchGame& bench_game() {
     static BenchGame* game = [] {
         BenchGame* made = new BenchGame;
-        testsupport::TextGameSpec spec;
-        spec.logics = 256;
-        spec.messages = 200;
-        spec.items = 256;
-        spec.words = 2000;
-        spec.views = 64;
-        spec.seed = 5;
-        testsupport::write_game_files(made->dir.path, testsupport::text_game(spec));
+        testsupport::TextGameShape shape;
+        shape.logics = 256;
+        shape.messages = 200;
+        shape.items = 256;
+        shape.words = 2000;
+        shape.views = 64;
+        shape.seed = 5;
+        testsupport::write_game_files(made->dir.path, testsupport::text_game(shape));
         made->ok = bench::run_process({AGITEXT_PATH, "export"}) == 0 &&
                    bench::run_process({kMsgen, "messages.pot", "-o", "en.po"}) == 0;
         return made;

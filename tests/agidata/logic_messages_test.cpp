@@ -15,15 +15,15 @@ namespace {
 using agidata::MessageForm;
 using Bytes = std::vector<std::uint8_t>;
 using Texts = std::vector<std::optional<std::string>>;
-using testsupport::LogicSpec;
+using testsupport::LogicParts;
 
 Bytes logic(Texts texts, bool encrypted, Bytes trailing = {}) {
-    LogicSpec spec;
-    spec.code = testsupport::code_using(texts);
-    spec.messages = std::move(texts);
-    spec.encrypted = encrypted;
-    spec.trailing = std::move(trailing);
-    return testsupport::logic_bytes(spec);
+    LogicParts parts;
+    parts.code = testsupport::code_using(texts);
+    parts.messages = std::move(texts);
+    parts.encrypted = encrypted;
+    parts.trailing = std::move(trailing);
+    return testsupport::logic_bytes(parts);
 }
 
 TEST(LogicMessages, FormIsToldByTheTerminators) {
@@ -109,7 +109,7 @@ TEST(LogicMessages, ChangedTextsAreWrittenAsTheInterpreterReadsThem) {
     messages->texts = {"A much longer first message\nover two lines.", std::nullopt, "", "New"};
     std::optional<Bytes> written = agidata::write_logic_messages(*messages, true, error);
     ASSERT_TRUE(written) << error;
-    LogicSpec expected;
+    LogicParts expected;
     expected.code = messages->code;
     expected.code.erase(expected.code.begin(), expected.code.begin() + 2);
     expected.messages = messages->texts;

@@ -17,7 +17,7 @@ using testsupport::Bytes;
 // A small game with a text of each kind, the uses and limits that comments name, and bytes
 // that only a code page makes readable.
 GameFiles small_game() {
-    testsupport::LogicSpec logic;
+    testsupport::LogicParts logic;
     logic.code = {0x65, 0x01,              // print(1)
                   0x72, 0x02, 0x03,        // set.string(s2, 3)
                   0x8F, 0x04,              // set.game.id(4)
@@ -195,7 +195,7 @@ TEST(Export, EveryTextWithItsContextCommentsAndCodePage) {
 
 TEST(Export, CodePagesReadTheSameBytesAsTheirOwnCharacters) {
     testsupport::WorkDir dir;
-    testsupport::LogicSpec logic;
+    testsupport::LogicParts logic;
     logic.messages = {"\x82\xF0"};
     testsupport::write_file("lgc/RM.0", testsupport::logic_bytes(logic));
     const struct {
@@ -213,7 +213,7 @@ TEST(Export, CodePagesReadTheSameBytesAsTheirOwnCharacters) {
 
 TEST(Export, MissingAndMalformedFilesAreNamedAndLeftOut) {
     testsupport::WorkDir dir;
-    testsupport::LogicSpec logic;
+    testsupport::LogicParts logic;
     logic.messages = {"Kept"};
     testsupport::write_file("lgc/rm.2", testsupport::logic_bytes(logic));
     testsupport::write_file("lgc/RM.3", {0x40, 0x00, 0x01});                 // code past the end

@@ -38,7 +38,7 @@ Outcome import(const std::string& catalogue, std::vector<std::string> options = 
     return run_agitext(args);
 }
 
-const testsupport::TextGameSpec kGames[] = {
+const testsupport::TextGameShape kGames[] = {
     {},
     {.plain_messages = true, .seed = 2},
     {.logics = 2,
@@ -52,9 +52,9 @@ const testsupport::TextGameSpec kGames[] = {
 };
 
 TEST(Import, CopiedAndUntranslatedCataloguesLeaveEveryFileAsItWas) {
-    for (const testsupport::TextGameSpec& spec : kGames) {
+    for (const testsupport::TextGameShape& shape : kGames) {
         testsupport::WorkDir dir;
-        const GameFiles game = testsupport::text_game(spec);
+        const GameFiles game = testsupport::text_game(shape);
         testsupport::write_game_files(dir.path, game);
         const std::string pot = exported();
 
@@ -64,9 +64,9 @@ TEST(Import, CopiedAndUntranslatedCataloguesLeaveEveryFileAsItWas) {
 
         const Outcome copied = import(copied_through(pot));
         EXPECT_EQ(copied.status, 0) << copied.errors;
-        EXPECT_EQ(game_files_here(), game) << "seed " << spec.seed;
+        EXPECT_EQ(game_files_here(), game) << "seed " << shape.seed;
         // Every file with a text was rewritten, to the same bytes.
-        if (spec.messages > 0) {
+        if (shape.messages > 0) {
             EXPECT_NE(copied.errors.find(" files rewritten."), std::string::npos);
             EXPECT_EQ(copied.errors.find("0 files rewritten."), std::string::npos);
         }

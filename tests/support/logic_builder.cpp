@@ -21,14 +21,14 @@ void push_u16(std::vector<std::uint8_t>& bytes, std::size_t value) {
 
 }  // namespace
 
-std::vector<std::uint8_t> logic_bytes(const LogicSpec& spec) {
+std::vector<std::uint8_t> logic_bytes(const LogicParts& parts) {
     std::vector<std::uint8_t> logic;
-    push_u16(logic, spec.code.size());
-    for (std::uint8_t byte : spec.code) logic.push_back(byte);
-    std::size_t count = spec.messages.size();
+    push_u16(logic, parts.code.size());
+    for (std::uint8_t byte : parts.code) logic.push_back(byte);
+    std::size_t count = parts.messages.size();
     std::vector<std::uint8_t> texts;
     std::vector<std::size_t> pointers;
-    for (const std::optional<std::string>& message : spec.messages) {
+    for (const std::optional<std::string>& message : parts.messages) {
         // Pointers count from the byte after the count: 2 bytes of end offset, then the table.
         pointers.push_back(message ? 2 + 2 * count + texts.size() : 0);
         if (message) {
@@ -36,14 +36,14 @@ std::vector<std::uint8_t> logic_bytes(const LogicSpec& spec) {
             texts.push_back(0);
         }
     }
-    if (spec.encrypted && count > 0) {
+    if (parts.encrypted && count > 0) {
         for (std::size_t i = 0; i < texts.size(); ++i) texts[i] ^= kKey[i % 11];
     }
     logic.push_back(static_cast<std::uint8_t>(count));
     push_u16(logic, 2 + 2 * count + texts.size());
     for (std::size_t pointer : pointers) push_u16(logic, pointer);
     logic.insert(logic.end(), texts.begin(), texts.end());
-    logic.insert(logic.end(), spec.trailing.begin(), spec.trailing.end());
+    logic.insert(logic.end(), parts.trailing.begin(), parts.trailing.end());
     return logic;
 }
 
@@ -80,11 +80,11 @@ std::vector<std::optional<std::string>> sample_messages(std::size_t count, std::
 }
 
 std::vector<std::uint8_t> sample_logic(std::size_t count, std::uint64_t seed, bool encrypted) {
-    LogicSpec spec;
-    spec.messages = sample_messages(count, seed);
-    spec.code = code_using(spec.messages);
-    spec.encrypted = encrypted;
-    return logic_bytes(spec);
+    LogicParts parts;
+    parts.messages = sample_messages(count, seed);
+    parts.code = code_using(parts.messages);
+    parts.encrypted = encrypted;
+    return logic_bytes(parts);
 }
 
 }  // namespace testsupport

@@ -10,14 +10,14 @@ namespace testsupport {
 // A logic resource for tests, laid out as the interpreter reads it: the code's length, the code,
 // the message count, the end offset, the pointers, the texts and any bytes past them. Written
 // here by hand rather than by the code under test.
-struct LogicSpec {
+struct LogicParts {
     std::vector<std::uint8_t> code;                    // without its length field
     std::vector<std::optional<std::string>> messages;  // message k at k - 1; nothing: pointer 0
     bool encrypted = true;                             // texts XORed with "Avis Durgan"
     std::vector<std::uint8_t> trailing;                // after the texts, reached by no pointer
 };
 
-std::vector<std::uint8_t> logic_bytes(const LogicSpec& spec);
+std::vector<std::uint8_t> logic_bytes(const LogicParts& parts);
 
 // The code of a logic that uses each present message of `messages`: prints most of them, shows
 // one with display and copies one into a string, and prints message 1 inside a condition.

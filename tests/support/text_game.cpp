@@ -82,36 +82,36 @@ Bytes view_bytes(const std::string& description) {
     return view;
 }
 
-GameFiles text_game(const TextGameSpec& spec) {
+GameFiles text_game(const TextGameShape& shape) {
     GameFiles files;
-    for (std::size_t n = 0; n < spec.logics; ++n) {
+    for (std::size_t n = 0; n < shape.logics; ++n) {
         files["lgc/RM." + std::to_string(n)] =
-            sample_logic(spec.messages, spec.seed * 1000 + n, !spec.plain_messages);
+            sample_logic(shape.messages, shape.seed * 1000 + n, !shape.plain_messages);
     }
     std::vector<std::pair<std::string, std::uint8_t>> items = {{"?", 0}};
-    for (std::size_t i = 1; i < spec.items; ++i) {
-        items.emplace_back("item " + std::to_string(i) + " of seed " + std::to_string(spec.seed),
+    for (std::size_t i = 1; i < shape.items; ++i) {
+        items.emplace_back("item " + std::to_string(i) + " of seed " + std::to_string(shape.seed),
                            static_cast<std::uint8_t>(i % 3 == 0 ? 255 : i % 40));
     }
-    if (spec.items > 0) files["OBJECT"] = object_bytes(items, true);
+    if (shape.items > 0) files["OBJECT"] = object_bytes(items, true);
 
     std::vector<std::pair<std::string, std::uint16_t>> words = {
         {"a", 0}, {"the", 0}, {"anyword", 1}, {"rol", 9999}};
     static const char* const kStems[] = {"look",  "take",  "open", "door", "key",  "lamp",
                                          "north", "south", "give", "read", "boat", "tree"};
-    for (std::size_t i = 0; i < spec.words; ++i) {
-        std::string word = kStems[(i + spec.seed) % 12];
+    for (std::size_t i = 0; i < shape.words; ++i) {
+        std::string word = kStems[(i + shape.seed) % 12];
         word += static_cast<char>('a' + (i / 12) % 26);
         if (i >= 12 * 26) word += std::to_string(i / (12 * 26));
         words.emplace_back(word, static_cast<std::uint16_t>(2 + i / 3));
     }
-    files["WORDS.TOK"] = words_bytes(words, spec.words_at_51);
+    files["WORDS.TOK"] = words_bytes(words, shape.words_at_51);
 
-    for (std::size_t v = 0; v < spec.views; ++v) {
+    for (std::size_t v = 0; v < shape.views; ++v) {
         files["view/VIEW." + std::to_string(v)] =
             view_bytes("A view described, number " + std::to_string(v) + ".");
     }
-    files["view/VIEW." + std::to_string(spec.views)] = view_bytes("");
+    files["view/VIEW." + std::to_string(shape.views)] = view_bytes("");
     return files;
 }
 

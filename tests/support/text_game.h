@@ -28,7 +28,7 @@ std::vector<std::uint8_t> words_bytes(std::vector<std::pair<std::string, std::ui
 std::vector<std::uint8_t> view_bytes(const std::string& description);
 
 // What a generated game holds.
-struct TextGameSpec {
+struct TextGameShape {
     std::size_t logics = 4;
     std::size_t messages = 12;  // per logic
     std::size_t items = 8;
@@ -40,6 +40,6 @@ struct TextGameSpec {
 };
 
 // lgc/RM.n, view/VIEW.n, OBJECT and WORDS.TOK of a generated game.
-GameFiles text_game(const TextGameSpec& spec);
+GameFiles text_game(const TextGameShape& shape);
 
 }  // namespace testsupport

@@ -16,7 +16,7 @@ namespace {
 using agidata::ResourceKind;
 using testsupport::Bytes;
 using testsupport::GameResource;
-using testsupport::LogicSpec;
+using testsupport::LogicParts;
 using testsupport::RecordStorage;
 
 const std::vector<std::vector<std::string>> kTargets = {
@@ -35,11 +35,11 @@ Bytes long_logic(bool encrypted) {
 
 // Too short for LZW to make it smaller: AGI v3 stores it as it is, with encrypted messages.
 Bytes short_logic(bool encrypted) {
-    LogicSpec spec;
-    spec.messages = {"Hi!"};
-    spec.code = testsupport::code_using(spec.messages);
-    spec.encrypted = encrypted;
-    return testsupport::logic_bytes(spec);
+    LogicParts parts;
+    parts.messages = {"Hi!"};
+    parts.code = testsupport::code_using(parts.messages);
+    parts.encrypted = encrypted;
+    return testsupport::logic_bytes(parts);
 }
 
 Bytes logic_without_messages() {
