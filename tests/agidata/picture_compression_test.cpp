@@ -24,23 +24,6 @@ Bytes expand(const Bytes& stored, std::size_t limit) {
     return output;
 }
 
-// A picture that the compression can hold: commands F0 to FF, colours after F0 and F2 below 16,
-// other bytes anything. `size` bytes exactly; a colour command at the very end has no colour.
-Bytes generated_picture(std::size_t size, std::uint64_t seed) {
-    Bytes noise = testsupport::random_bytes(size, seed);
-    Bytes picture;
-    picture.reserve(size);
-    for (std::size_t i = 0; picture.size() < size; ++i) {
-        std::uint8_t byte = noise[i % size];
-        if (i % 7 == 0) byte = (byte & 1) ? 0xF0 : 0xF2;
-        picture.push_back(byte);
-        if ((byte == 0xF0 || byte == 0xF2) && picture.size() < size) {
-            picture.push_back(static_cast<std::uint8_t>(noise[(i * 31) % size] & 0x0F));
-        }
-    }
-    return picture;
-}
-
 TEST(PictureCompression, PublishedExampleBothWays) {
     const Bytes picture = {0xF0, 0x06, 0xF8, 0x12, 0x45, 0xF0, 0x07, 0xF2, 0x05, 0xF8, 0x14, 0x67};
     const Bytes stored = {0xF0, 0x6F, 0x81, 0x24, 0x5F, 0x07, 0xF2, 0x5F, 0x81, 0x46, 0x70};
@@ -85,7 +68,7 @@ TEST(PictureCompression, RefusesColoursThatDoNotFitANibble) {
 }
 
 TEST(PictureCompression, RoundTripOverSizesUpToTheLargest) {
-    const Bytes largest = generated_picture(0xFFFF, 99);
+    const Bytes largest = testsupport::compressible_picture(0xFFFF, 99);
     Bytes output(0xFFFF);
     // Every size up to 4,096, where every way a picture can end (in a colour, right after a
     // colour command, on an odd nibble) comes round many times, then a stride of a prime up to

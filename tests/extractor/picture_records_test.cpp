@@ -16,23 +16,6 @@ using testsupport::Bytes;
 using testsupport::read_file;
 using testsupport::write_file;
 
-// A picture that the compression can hold: commands F0 to FF, colours after F0 and F2 below 16,
-// other bytes anything. `size` bytes exactly; a colour command at the very end has no colour.
-Bytes generated_picture(std::size_t size, std::uint64_t seed) {
-    Bytes noise = testsupport::random_bytes(size, seed);
-    Bytes picture;
-    picture.reserve(size);
-    for (std::size_t i = 0; picture.size() < size; ++i) {
-        std::uint8_t byte = noise[i % size];
-        if (i % 7 == 0) byte = (byte & 1) ? 0xF0 : 0xF2;
-        picture.push_back(byte);
-        if ((byte == 0xF0 || byte == 0xF2) && picture.size() < size) {
-            picture.push_back(static_cast<std::uint8_t>(noise[(i * 31) % size] & 0x0F));
-        }
-    }
-    return picture;
-}
-
 // A v3 game whose one picture record has the given volume byte, lengths and stored bytes.
 void write_picture_game(std::uint8_t volume_byte, std::size_t length, std::size_t stored_length,
                         const Bytes& stored) {
@@ -93,7 +76,7 @@ TEST(PictureCompression, ExtractorExpandsFlaggedRecordsStoredShorterThanTheirLen
 TEST(PictureCompression, ExtractorRoundTripOfGeneratedPictures) {
     testsupport::WorkDir dir;
     for (std::size_t size : {16u, 255u, 4096u, 40000u, 65534u, 65535u}) {
-        Bytes picture = generated_picture(size, size);
+        Bytes picture = testsupport::compressible_picture(size, size);
         Bytes stored = *agidata::picture_compress(picture);
         ASSERT_LT(stored.size(), picture.size());
         write_picture_game(0x80, picture.size(), stored.size(), stored);

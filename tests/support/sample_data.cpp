@@ -54,4 +54,19 @@ std::vector<std::uint8_t> byte_run(std::size_t size, std::uint8_t value) {
     return std::vector<std::uint8_t>(size, value);
 }
 
+std::vector<std::uint8_t> compressible_picture(std::size_t size, std::uint64_t seed) {
+    std::vector<std::uint8_t> noise = random_bytes(size, seed);
+    std::vector<std::uint8_t> picture;
+    picture.reserve(size);
+    for (std::size_t i = 0; picture.size() < size; ++i) {
+        std::uint8_t byte = noise[i % size];
+        if (i % 7 == 0) byte = (byte & 1) ? 0xF0 : 0xF2;
+        picture.push_back(byte);
+        if ((byte == 0xF0 || byte == 0xF2) && picture.size() < size) {
+            picture.push_back(static_cast<std::uint8_t>(noise[(i * 31) % size] & 0x0F));
+        }
+    }
+    return picture;
+}
+
 }  // namespace testsupport

@@ -18,4 +18,9 @@ std::vector<std::uint8_t> random_bytes(std::size_t size, std::uint64_t seed);
 // `size` copies of `value`: the longest dictionary chains.
 std::vector<std::uint8_t> byte_run(std::size_t size, std::uint8_t value);
 
+// A picture that the AGI v3 picture compression can hold: commands F0 to FF, colours after F0
+// and F2 below 16, other bytes anything. `size` bytes exactly; a colour command at the very end
+// has no colour.
+std::vector<std::uint8_t> compressible_picture(std::size_t size, std::uint64_t seed);
+
 }  // namespace testsupport
