@@ -1,9 +1,9 @@
 #include "platform/write_replacing.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "platform/files.h"
 
@@ -11,54 +11,88 @@ namespace platform {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Links followed before giving up, as the system does for a loop of links.
+constexpr int kMaxLinks = 40;
 // Temporary names tried before the creation's own error is reported.
 constexpr int kTemporaryNameTries = 8;
 
-std::error_code last_error(int fallback) {
-    return {errno != 0 ? errno : fallback, std::generic_category()};
+// The name that `path` leads to through any symbolic links: the file that is to be replaced.
+// A link to nothing leads to the name it holds, which is then created.
+fs::path final_name(fs::path path) {
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+        fs::path target = fs::read_symlink(path, error);
+        if (error) return path;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
+}
+
+// A suffix that differs from one call to the next. The file is created exclusively, so the
+// suffix only has to make a clash unlikely, not impossible; a clock read is enough and costs
+// far less than asking the system for random bytes for every file.
+std::uint32_t temporary_suffix(int attempt) {
+    std::uint64_t x = static_cast<std::uint64_t>(
+                          std::chrono::high_resolution_clock::now().time_since_epoch().count()) +
+                      static_cast<std::uint64_t>(attempt) * 0x9E3779B97F4A7C15u;
+    // splitmix64's finaliser spreads the clock's low-order changes over every bit.
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return static_cast<std::uint32_t>(x ^ (x >> 31));
 }
 
 }  // namespace
 
-bool write_replacing(const std::string& path, std::span<const std::uint8_t> bytes,
-                     std::error_code& error) {
-    std::random_device seed;
-    std::mt19937_64 random(static_cast<std::uint64_t>(seed()) << 32 | seed());
-    std::string temporary;
-    std::FILE* out = nullptr;
-    errno = EEXIST;
-    for (int i = 0; i < kTemporaryNameTries && out == nullptr; ++i) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, ".%08llx.tmp",
-                      static_cast<unsigned long long>(random() & 0xFFFFFFFFu));
-        temporary = path + suffix;
-        if (name_exists(temporary)) continue;
-        errno = 0;
-        out = std::fopen(temporary.c_str(), "wb");
-        if (out == nullptr) {
-            error = last_error(EIO);
-            return false;
+int write_in_place(const std::string& path, ByteParts parts) {
+    errno = 0;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return errno != 0 ? errno : EIO;
+    int number = 0;
+    for (std::span<const std::uint8_t> part : parts) {
+        // An empty part may have no data pointer, which fwrite must not be given.
+        if (part.empty()) continue;
+        if (std::fwrite(part.data(), 1, part.size(), out) != part.size()) {
+            number = errno != 0 ? errno : EIO;
+            break;
         }
     }
-    if (out == nullptr) {
-        error = last_error(EEXIST);
-        return false;
+    if (std::fclose(out) != 0 && number == 0) number = errno != 0 ? errno : EIO;
+    return number;
+}
+
+bool write_replacing(const std::string& path, ByteParts parts, std::error_code& error) {
+    const fs::path target = final_name(path);
+    const fs::file_status existing = fs::status(target, error);
+    error.clear();
+    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
+        if (int number = write_in_place(path, parts); number != 0) {
+            error = {number, std::generic_category()};
+            return false;
+        }
+        return true;
     }
-    errno = 0;
-    bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-    if (!written) error = last_error(EIO);
-    errno = 0;
-    if (std::fclose(out) != 0 && written) {
-        written = false;
-        error = last_error(EIO);
+
+    fs::path temporary;
+    int number = EEXIST;
+    for (int attempt = 0; attempt < kTemporaryNameTries && number == EEXIST; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp",
+                      static_cast<unsigned>(temporary_suffix(attempt)));
+        temporary = target;
+        temporary += suffix;
+        number = write_new_file(temporary.string(), parts);
+    }
+    if (number != 0) {
+        error = {number, std::generic_category()};
+        return false;
     }
     std::error_code ignored;
-    if (!written) {
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    if (!replace_file(temporary, path, error)) {
-        std::filesystem::remove(temporary, ignored);
+    if (fs::exists(existing)) fs::permissions(temporary, existing.permissions(), ignored);
+    if (!replace_file(temporary.string(), target.string(), error)) {
+        fs::remove(temporary, ignored);
         return false;
     }
     return true;

@@ -3,8 +3,9 @@
 // - drawing one picture (both screens) beside zlib deflating that picture's finished 320x168
 //   PNG rows, at each deflate level with no row filter;
 // - the PNG files' total beside what `optipng -o2` makes of the same files, at each level;
-// - a whole `agipng --priority` process over the 100 pictures beside zlib alone deflating
-//   their 200 images' rows at the chosen settings.
+// - a whole `agipng --priority` process over the 100 pictures, writing new files and replacing
+//   older ones, beside zlib alone deflating their 200 images' rows at the chosen settings and
+//   and beside zlib alone writing its results to 200 files the same way.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -21,6 +22,7 @@
 #include "agidata/view_sheet.h"
 #include "bench/agipng/generated_art.h"
 #include "bench/extractor/process.h"
+#include "platform/write_replacing.h"
 #include "png/png_writer.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -212,16 +214,13 @@ double children_cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// Waits, untimed, until the files of the previous iteration are on disk.
-void settle_files(benchmark::State& state) {
-    state.PauseTiming();
-    sync();
-    state.ResumeTiming();
-}
-
-// The whole program: `agipng --priority` over the 100 pictures, as a process.
+// The whole program: `agipng --priority` over the 100 pictures, as a process. With argument 0
+// each run replaces the 200 PNG files of the run before it, which are on disk by then (a
+// second run over a game); with argument 1 it writes them into an empty folder (a first run).
+// Between runs, untimed, the files are put on disk and, for argument 1, removed.
 void BM_AgipngProcess100Pictures(benchmark::State& state) {
     const Art& a = art();
+    const bool into_empty_folder = state.range(0) == 1;
     testsupport::WorkDir dir;
     fs::create_directories("pic");
     std::vector<std::string> args = {AGIPNG_PATH, "--priority", "-o", "png"};
@@ -235,13 +234,65 @@ void BM_AgipngProcess100Pictures(benchmark::State& state) {
     const double before = children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
-        settle_files(state);
+        state.PauseTiming();
+        if (into_empty_folder) fs::remove_all("png");
+        sync();
+        state.ResumeTiming();
     }
     state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
                                                           benchmark::Counter::kAvgIterations);
-    state.SetLabel("200 PNG files");
+    state.SetLabel(into_empty_folder ? "200 new PNG files" : "200 PNG files replaced");
 }
-BENCHMARK(BM_AgipngProcess100Pictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgipngProcess100Pictures)
+    ->ArgName("into_empty_folder")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// zlib alone on the 200 images' rows at the program's settings, as BM_ZlibAlone200Images, each
+// result written in-process to a file of its own as agipng writes (a temporary name, then a
+// rename), into an empty folder or replacing the files of the run before, which are on disk by
+// then. Beside BM_AgipngProcess100Pictures with the same argument it shows what the file system
+// adds to any program that writes these files, apart from what agipng adds.
+void BM_ZlibAloneWriting200Files(benchmark::State& state) {
+    const Art& a = art();
+    const bool into_empty_folder = state.range(0) == 1;
+    testsupport::WorkDir dir;
+    z_stream z{};
+    deflateInit2(&z, kChosenLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
+    fs::create_directories("png");
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < a.picture_rows.size(); ++i) {
+            const Bytes& rows = a.picture_rows[i];
+            deflateReset(&z);
+            z.next_in = const_cast<Bytes::value_type*>(rows.data());
+            z.avail_in = static_cast<uInt>(rows.size());
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, Z_FINISH);
+            std::error_code error;
+            const std::span<const std::uint8_t> deflated(out.data(), out.size() - z.avail_out);
+            if (!platform::write_replacing("png/" + std::to_string(i), deflated, error)) {
+                state.SkipWithError("write failed");
+            }
+        }
+        state.PauseTiming();
+        if (into_empty_folder) {
+            fs::remove_all("png");
+            fs::create_directories("png");
+        }
+        sync();
+        state.ResumeTiming();
+    }
+    deflateEnd(&z);
+    state.SetLabel(into_empty_folder ? "200 new files" : "200 files replaced");
+}
+BENCHMARK(BM_ZlibAloneWriting200Files)
+    ->ArgName("into_empty_folder")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // zlib alone on the same 200 images' rows at the program's settings.
 void BM_ZlibAlone200Images(benchmark::State& state) {

@@ -156,6 +156,23 @@ TEST(Program, ExistingPngsAreReplacedWithNothingLeftBehind) {
     EXPECT_EQ(files_in("."), (std::vector<std::string>{"PIC.1", "PIC.1.png"}));
 }
 
+TEST(Program, APngReachedThroughALinkIsReplacedWhereItIsAndKeepsItsPermissions) {
+    testsupport::WorkDir dir;
+    testsupport::write_file("PIC.1", kLine);
+    fs::create_directories("art");
+    testsupport::write_file("art/title.png", Bytes(5000, 'x'));
+    fs::permissions("art/title.png", fs::perms::owner_read | fs::perms::owner_write);
+    std::error_code error;
+    fs::create_symlink("art/title.png", "PIC.1.png", error);
+    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    EXPECT_EQ(run({"PIC.1"}).status, 0);
+    EXPECT_TRUE(fs::is_symlink("PIC.1.png"));
+    EXPECT_TRUE(is_png("art/title.png"));
+    EXPECT_EQ(fs::status("art/title.png").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(files_in("art"), std::vector<std::string>{"title.png"});
+}
+
 TEST(Program, FailedWritesKeepTheOlderPng) {
     testsupport::WorkDir dir;
     testsupport::write_file("PIC.1", kLine);
