@@ -87,29 +87,44 @@ void BM_DrawPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawPicture);
 
-// zlib alone: deflating the finished rows of one picture's visual image, as the PNG holds
-// them, at the level given.
-void BM_DeflateRows(benchmark::State& state) {
-    const Art& a = art();
-    const int level = static_cast<int>(state.range(0));
+// zlib alone: deflate with the program's settings but the level given, one image's rows at a
+// time, into a buffer large enough for any of the pictures' images.
+struct Deflater {
     z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
-    std::size_t i = 0;
-    std::size_t total = 0;
-    std::size_t images = 0;
-    for (auto _ : state) {
-        const Bytes& rows = a.picture_rows[2 * (i++ % kPictures)];
+    Bytes out;
+
+    explicit Deflater(int level) {
+        deflateInit2(&z, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+        out.resize(deflateBound(&z, static_cast<uLong>(art().picture_rows[0].size())) + 64);
+    }
+    ~Deflater() { deflateEnd(&z); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    std::span<const std::uint8_t> deflate_rows(const Bytes& rows) {
         deflateReset(&z);
         z.next_in = const_cast<Bytes::value_type*>(rows.data());
         z.avail_in = static_cast<uInt>(rows.size());
         z.next_out = out.data();
         z.avail_out = static_cast<uInt>(out.size());
         deflate(&z, Z_FINISH);
-        total += out.size() - z.avail_out;
+        return std::span(out).first(out.size() - z.avail_out);
+    }
+};
+
+// zlib alone: deflating the finished rows of one picture's visual image, as the PNG holds
+// them, at the level given.
+void BM_DeflateRows(benchmark::State& state) {
+    const Art& a = art();
+    const int level = static_cast<int>(state.range(0));
+    Deflater deflater(level);
+    std::size_t i = 0;
+    std::size_t total = 0;
+    std::size_t images = 0;
+    for (auto _ : state) {
+        total += deflater.deflate_rows(a.picture_rows[2 * (i++ % kPictures)]).size();
         ++images;
     }
-    deflateEnd(&z);
     state.counters["deflated_bytes_per_image"] =
         static_cast<double>(total) / static_cast<double>(images);
     state.SetLabel("one 320x168 image, level " + std::to_string(level));
@@ -214,10 +229,22 @@ double children_cpu_seconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// Between two runs that write the folder "png", untimed: what the run wrote is put on disk, as
+// files are some seconds after they were written, and removed when the next run is to write
+// into an empty folder.
+void between_runs(benchmark::State& state, bool into_empty_folder) {
+    state.PauseTiming();
+    if (into_empty_folder) {
+        fs::remove_all("png");
+        fs::create_directories("png");
+    }
+    sync();
+    state.ResumeTiming();
+}
+
 // The whole program: `agipng --priority` over the 100 pictures, as a process. With argument 0
 // each run replaces the 200 PNG files of the run before it, which are on disk by then (a
 // second run over a game); with argument 1 it writes them into an empty folder (a first run).
-// Between runs, untimed, the files are put on disk and, for argument 1, removed.
 void BM_AgipngProcess100Pictures(benchmark::State& state) {
     const Art& a = art();
     const bool into_empty_folder = state.range(0) == 1;
@@ -234,10 +261,7 @@ void BM_AgipngProcess100Pictures(benchmark::State& state) {
     const double before = children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
-        state.PauseTiming();
-        if (into_empty_folder) fs::remove_all("png");
-        sync();
-        state.ResumeTiming();
+        between_runs(state, into_empty_folder);
     }
     state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
                                                           benchmark::Counter::kAvgIterations);
@@ -258,34 +282,18 @@ void BM_ZlibAloneWriting200Files(benchmark::State& state) {
     const Art& a = art();
     const bool into_empty_folder = state.range(0) == 1;
     testsupport::WorkDir dir;
-    z_stream z{};
-    deflateInit2(&z, kChosenLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
+    Deflater deflater(kChosenLevel);
     fs::create_directories("png");
     for (auto _ : state) {
         for (std::size_t i = 0; i < a.picture_rows.size(); ++i) {
-            const Bytes& rows = a.picture_rows[i];
-            deflateReset(&z);
-            z.next_in = const_cast<Bytes::value_type*>(rows.data());
-            z.avail_in = static_cast<uInt>(rows.size());
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, Z_FINISH);
             std::error_code error;
-            const std::span<const std::uint8_t> deflated(out.data(), out.size() - z.avail_out);
-            if (!platform::write_replacing("png/" + std::to_string(i), deflated, error)) {
+            if (!platform::write_replacing("png/" + std::to_string(i),
+                                           deflater.deflate_rows(a.picture_rows[i]), error)) {
                 state.SkipWithError("write failed");
             }
         }
-        state.PauseTiming();
-        if (into_empty_folder) {
-            fs::remove_all("png");
-            fs::create_directories("png");
-        }
-        sync();
-        state.ResumeTiming();
+        between_runs(state, into_empty_folder);
     }
-    deflateEnd(&z);
     state.SetLabel(into_empty_folder ? "200 new files" : "200 files replaced");
 }
 BENCHMARK(BM_ZlibAloneWriting200Files)
@@ -297,21 +305,12 @@ BENCHMARK(BM_ZlibAloneWriting200Files)
 // zlib alone on the same 200 images' rows at the program's settings.
 void BM_ZlibAlone200Images(benchmark::State& state) {
     const Art& a = art();
-    z_stream z{};
-    deflateInit2(&z, kChosenLevel, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, static_cast<uLong>(a.picture_rows[0].size())) + 64);
+    Deflater deflater(kChosenLevel);
     for (auto _ : state) {
         for (const Bytes& rows : a.picture_rows) {
-            deflateReset(&z);
-            z.next_in = const_cast<Bytes::value_type*>(rows.data());
-            z.avail_in = static_cast<uInt>(rows.size());
-            z.next_out = out.data();
-            z.avail_out = static_cast<uInt>(out.size());
-            deflate(&z, Z_FINISH);
-            benchmark::DoNotOptimize(out.data());
+            benchmark::DoNotOptimize(deflater.deflate_rows(rows).data());
         }
     }
-    deflateEnd(&z);
     state.SetLabel("200 images, level " + std::to_string(kChosenLevel));
 }
 BENCHMARK(BM_ZlibAlone200Images)->Unit(benchmark::kMillisecond);
