@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "agidata/resource_files.h"
 #include "agidata/resource_kind.h"
 
 namespace volbuild {
 
 inline constexpr std::uint64_t kDefaultVolumeSize = 1048576;
 inline constexpr std::size_t kLargestResource = 65535;
-inline constexpr unsigned kLargestNumber = 255;
+inline constexpr unsigned kLargestNumber = agidata::kLargestResourceNumber;
 inline constexpr unsigned kMaxVolumes = 16;
 // A directory entry holds 20 bits of offset: no record may start beyond this.
 inline constexpr std::uint64_t kLargestRecordStart = 0xFFFFF;
