@@ -169,8 +169,7 @@ std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessage
         const std::optional<std::string>& text = messages.texts[k];
         // Pointers count from the byte after the count; 0 marks an absent message.
         std::size_t pointer = text ? logic.size() - (layout.section + 1) : 0;
-        logic[layout.section + 3 + 2 * k] = static_cast<std::uint8_t>(pointer);
-        logic[layout.section + 4 + 2 * k] = static_cast<std::uint8_t>(pointer >> 8);
+        put_u16le(logic.data() + layout.section + 3 + 2 * k, pointer);
         if (text) {
             logic.insert(logic.end(), text->begin(), text->end());
             logic.push_back(0);
@@ -178,8 +177,7 @@ std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessage
     }
     layout.text_end = logic.size();
     layout.end_offset = layout.text_end - (layout.section + 1);
-    logic[layout.section + 1] = static_cast<std::uint8_t>(layout.end_offset);
-    logic[layout.section + 2] = static_cast<std::uint8_t>(layout.end_offset >> 8);
+    put_u16le(logic.data() + layout.section + 1, layout.end_offset);
     if (encrypted) {
         for (std::size_t position = layout.text_start; position < layout.text_end; ++position) {
             logic[position] ^= key_at(layout, position);

@@ -67,8 +67,7 @@ ObjectWrite write_object_file(const ObjectFile& file) {
     const std::size_t table_size = file.items.size() * kItemSize;
     std::vector<std::uint8_t>& bytes = write.bytes;
     bytes.resize(kTableStart + table_size);
-    bytes[0] = static_cast<std::uint8_t>(table_size);
-    bytes[1] = static_cast<std::uint8_t>(table_size >> 8);
+    put_u16le(bytes.data(), table_size);
     bytes[2] = file.animated_objects;
     std::map<std::string, std::size_t> stored_at;  // name -> its offset from byte 3
     for (std::size_t i = 0; i < file.items.size(); ++i) {
@@ -87,8 +86,7 @@ ObjectWrite write_object_file(const ObjectFile& file) {
             return write;
         }
         std::uint8_t* entry = bytes.data() + kTableStart + i * kItemSize;
-        entry[0] = static_cast<std::uint8_t>(at->second);
-        entry[1] = static_cast<std::uint8_t>(at->second >> 8);
+        put_u16le(entry, at->second);
         entry[2] = item.room;
     }
     bytes.insert(bytes.end(), file.trailing.begin(), file.trailing.end());

@@ -81,8 +81,7 @@ ViewWrite replace_view_description(std::span<const std::uint8_t> view, const std
         write.bytes.clear();
         return write;
     }
-    write.bytes[kDescriptionField] = static_cast<std::uint8_t>(offset);
-    write.bytes[kDescriptionField + 1] = static_cast<std::uint8_t>(offset >> 8);
+    put_u16le(write.bytes.data() + kDescriptionField, offset);
     write.ok = true;
     return write;
 }

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "agidata/bytes.h"
 #include "agidata/directory_entry.h"
 #include "agidata/record_header.h"
 #include "agidata/whole_file.h"
@@ -60,8 +61,7 @@ std::vector<std::uint8_t> combined_directory(const Directories& directories) {
     std::vector<std::uint8_t> file(kCombinedOffsetsSize);
     for (std::size_t k = 0; k < agidata::kResourceKindCount; ++k) {
         // At most 8 + 4 * 768 bytes precede a directory: the offset fits in 16 bits.
-        file[2 * k] = static_cast<std::uint8_t>(file.size());
-        file[2 * k + 1] = static_cast<std::uint8_t>(file.size() >> 8);
+        agidata::put_u16le(file.data() + 2 * k, file.size());
         file.insert(file.end(), directories[k].begin(), directories[k].end());
     }
     return file;
