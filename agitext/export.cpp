@@ -15,11 +15,6 @@ namespace {
 
 using agidata::MessageCommand;
 
-std::string as_utf8(const AgitextRun& run, const std::string& bytes) {
-    return platform::code_page_to_utf8(
-        run.page, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
 // The %-escapes of a text that the interpreter expands: %v3, %v3|2, %m2, %g1, %w1, %s0, %o1,
 // %01.
 std::string escapes_in(const std::string& text) {

@@ -3,8 +3,14 @@
 #include <cstdio>
 
 #include "agitext/messages.h"
+#include "platform/code_page.h"
 
 namespace agitext {
+
+std::string as_utf8(const AgitextRun& run, const std::string& bytes) {
+    return platform::code_page_to_utf8(
+        run.page, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
 
 std::optional<LogicTexts> read_logic_texts(const GameFile& file) {
     const agidata::MessageForm form = agidata::detect_message_form(file.bytes);

@@ -12,6 +12,9 @@
 
 namespace agitext {
 
+// A game text's bytes, in the run's code page, as UTF-8.
+std::string as_utf8(const AgitextRun& run, const std::string& bytes);
+
 // A logic's messages as read, with the form they were stored in.
 struct LogicTexts {
     agidata::LogicMessages messages;

@@ -33,12 +33,6 @@ struct ImportState {
     std::map<unsigned, std::size_t> group_lines{};                  // the entry giving each
 };
 
-// Game bytes as UTF-8, for messages.
-std::string as_utf8(const ImportState& s, const std::string& bytes) {
-    return platform::code_page_to_utf8(
-        s.run.page, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
 const GameFile* numbered(const std::vector<NumberedFile>& files, unsigned number) {
     for (const NumberedFile& f : files) {
         if (f.number == number) return &f.file;
@@ -213,7 +207,7 @@ void apply(ImportState& s, const po::Entry& entry, const TextPlace& place, std::
                 if (!parser_matches(word)) {
                     char problem[512];
                     std::snprintf(problem, sizeof problem, text::kWordUnmatchable,
-                                  as_utf8(s, word.substr(0, 64)).c_str());
+                                  as_utf8(s.run, word.substr(0, 64)).c_str());
                     entry_error(s, entry, problem);
                     return;
                 }
@@ -246,7 +240,7 @@ void rebuild_words(ImportState& s) {
             if (!added) {
                 char problem[512];
                 std::snprintf(problem, sizeof problem, text::kWordInTwoGroups,
-                              as_utf8(s, word.substr(0, 64)).c_str(), at->second);
+                              as_utf8(s.run, word.substr(0, 64)).c_str(), at->second);
                 std::fprintf(stderr, text::kEntryError, s.po_name.c_str(), s.group_lines[group],
                              ("words " + std::to_string(group)).c_str(), problem);
                 s.failed = true;
