@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 std::optional<GameFile> load(AgitextRun& run, const std::string& path) {
     agidata::LoadedFile loaded = agidata::load_whole_file(path);
     if (loaded.status != agidata::LoadStatus::Ok) {
-        std::fprintf(stderr, text::kCannotRead, path.c_str(),
-                     std::generic_category().message(loaded.error).c_str());
+        agidata::report_error(path, loaded.error);
         run.incomplete = true;
         return std::nullopt;
     }

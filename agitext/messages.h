@@ -39,8 +39,6 @@ inline constexpr const char kFileMissing[] = "%s: not found; its texts are left 
 inline constexpr const char kMalformed[] = "%s: malformed (%s); its texts are left out.\n";
 inline constexpr const char kMessagesUnclear[] =
     "%s: cannot tell whether its messages are encrypted; they are left out.\n";
-// %s: the file, then the system's text for the error.
-inline constexpr const char kCannotRead[] = "%s: %s\n";
 
 // Export. %zu: entries; %s: the catalogue written.
 inline constexpr const char kExported[] =
@@ -57,7 +55,7 @@ inline constexpr const char kNotUtf8[] =
 inline constexpr const char kEntryError[] = "%s:%zu: %s: %s\n";
 // %s: the catalogue, %zu: the entry's line, %s: the entry's context or msgid.
 inline constexpr const char kNoSuchText[] = "%s:%zu: %s: matches no text of the game.\n";
-// %s: the game file, then what is wrong.
+// %s: the game file, then what is wrong (the system's text for an error).
 inline constexpr const char kFileError[] = "%s: %s\n";
 // %zu: translated, kept, skipped (fuzzy), unmatched.
 inline constexpr const char kCounts[] =

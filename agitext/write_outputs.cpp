@@ -14,7 +14,7 @@ bool write_outputs(const AgitextRun& run) {
     platform::ReplaceOutcome outcome = platform::replace_files(files, ".agitext-new", failed);
     if (outcome == platform::ReplaceOutcome::Replaced) return true;
     if (!failed.name.empty()) {
-        std::fprintf(stderr, text::kCannotRead, failed.name.c_str(),
+        std::fprintf(stderr, text::kFileError, failed.name.c_str(),
                      failed.error.message().c_str());
     }
     std::fputs(outcome == platform::ReplaceOutcome::PartlyReplaced ? text::kPartlyReplaced
