@@ -1,5 +1,7 @@
 // agipng on 100 generated pictures of 1 to 8 KB and 100 generated views (bench/agipng/
 // generated_art.h), side by side in one run:
+// - `agipng --cels` writing the 100 views' cel folders beside `agipng import` writing the views
+//   back from them, each a whole process;
 // - drawing one picture (both screens) beside zlib deflating that picture's finished 320x168
 //   PNG rows, at each deflate level with no row filter;
 // - the PNG files' total beside what `optipng -o2` makes of the same files, at each level;
@@ -301,6 +303,70 @@ BENCHMARK(BM_ZlibAloneWriting200Files)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// The artist's loop as whole processes, on the 100 generated views (4 loops of 6 cels, two of
+// them mirrors): `agipng --cels` writing their folders of cel images and view.txt, and
+// `agipng import` writing the 100 views back from those folders. Importing a view is to cost no
+// more than 1.5 times writing its cels.
+void BM_AgipngCelsProcess100Views(benchmark::State& state) {
+    const Art& a = art();
+    testsupport::WorkDir dir;
+    fs::create_directories("view");
+    std::vector<std::string> args = {AGIPNG_PATH, "--cels", "-o", "cels"};
+    for (int i = 0; i < kViews; ++i) {
+        const std::string name = "view/VIEW." + std::to_string(i);
+        testsupport::write_file(name, a.views[static_cast<std::size_t>(i)]);
+        args.push_back(name);
+    }
+    const double before = children_cpu_seconds();
+    for (auto _ : state) {
+        if (bench::run_process(args) != 0) state.SkipWithError("agipng --cels failed");
+        state.PauseTiming();
+        fs::remove_all("cels");
+        sync();
+        state.ResumeTiming();
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("100 views into new folders");
+}
+BENCHMARK(BM_AgipngCelsProcess100Views)->Unit(benchmark::kMillisecond);
+
+void BM_AgipngImportProcess100Views(benchmark::State& state) {
+    const Art& a = art();
+    testsupport::WorkDir dir;
+    fs::create_directories("view");
+    std::vector<std::string> cels = {AGIPNG_PATH, "--cels", "-o", "cels"};
+    std::vector<std::string> args = {AGIPNG_PATH, "import"};
+    for (int i = 0; i < kViews; ++i) {
+        const std::string name = "VIEW." + std::to_string(i);
+        testsupport::write_file("view/" + name, a.views[static_cast<std::size_t>(i)]);
+        cels.push_back("view/" + name);
+        args.push_back("cels/" + name);
+    }
+    if (bench::run_process(cels) != 0) {
+        state.SkipWithError("agipng --cels failed");
+        return;
+    }
+    sync();
+    const double before = children_cpu_seconds();
+    for (auto _ : state) {
+        if (bench::run_process(args) != 0) state.SkipWithError("agipng import failed");
+        state.PauseTiming();
+        sync();
+        state.ResumeTiming();
+    }
+    for (int i = 0; i < kViews; ++i) {
+        if (testsupport::read_file("view/VIEW." + std::to_string(i)) !=
+            a.views[static_cast<std::size_t>(i)]) {
+            state.SkipWithError("a view did not come back byte for byte");
+        }
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("100 views replaced");
+}
+BENCHMARK(BM_AgipngImportProcess100Views)->Unit(benchmark::kMillisecond);
 
 // zlib alone on the same 200 images' rows at the program's settings.
 void BM_ZlibAlone200Images(benchmark::State& state) {
