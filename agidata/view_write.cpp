@@ -240,6 +240,26 @@ std::optional<int> mirrored_loop(const View& view, std::size_t l) {
     return static_cast<int>(source);
 }
 
+// False when every style writes `plan` alike: no row ends in more than 15 transparent pixels
+// and no mirror loop shares a loop's cels (their padding is all the styles differ in besides).
+bool styles_differ(const ViewPlan& plan) {
+    for (const LoopPlan& loop : plan.loops) {
+        if (loop.mirror_of >= 0) return true;
+        for (const ViewCel& cel : loop.cels) {
+            const auto width = static_cast<std::size_t>(cel.width);
+            if (width <= 15) continue;
+            for (std::size_t at = 0; at + width <= cel.pixels.size(); at += width) {
+                const std::uint8_t* end = cel.pixels.data() + at + width;
+                if (std::all_of(end - 16, end,
+                                [&](std::uint8_t p) { return p == cel.transparent; })) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 ViewPlanReading plan_view(std::span<const std::uint8_t> bytes, ViewPlan& plan) {
@@ -266,6 +286,7 @@ ViewPlanReading plan_view(std::span<const std::uint8_t> bytes, ViewPlan& plan) {
             result.reproduced = true;
             return result;
         }
+        if (!styles_differ(plan)) break;
     }
     plan.style = ViewStyle::canonical;
     return result;

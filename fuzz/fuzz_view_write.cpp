@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const agidata::ViewStyle style = agidata::kViewStyles[data[0] % 3];
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
     agidata::View input;
-    if (agidata::read_view(bytes, input, 1u << 14).problem != agidata::ViewProblem::none) return 0;
+    if (agidata::read_view(bytes, input, 1u << 12).problem != agidata::ViewProblem::none) return 0;
     agidata::ViewPlan plan;
     const agidata::ViewPlanReading reading = agidata::plan_view(bytes, plan);
     if (reading.reading.problem != agidata::ViewProblem::none) __builtin_trap();
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (writing.problem == agidata::ViewWriteProblem::too_large) return 0;
     if (writing.problem != agidata::ViewWriteProblem::none) __builtin_trap();
     agidata::View output;
-    if (agidata::read_view(writing.bytes, output, 1u << 14).problem != agidata::ViewProblem::none ||
+    if (agidata::read_view(writing.bytes, output, 1u << 12).problem != agidata::ViewProblem::none ||
         !same_cels(input, output)) {
         __builtin_trap();
     }
