@@ -22,6 +22,7 @@
 #include "agidata/picture_draw.h"
 #include "agidata/view.h"
 #include "agidata/view_sheet.h"
+#include "agidata/view_write.h"
 #include "bench/agipng/generated_art.h"
 #include "bench/extractor/process.h"
 #include "platform/write_replacing.h"
@@ -304,18 +305,33 @@ BENCHMARK(BM_ZlibAloneWriting200Files)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
+// The 100 generated views as the view writer lays them out (the mirror loops sharing their
+// source's cels, as real views do), so that an import gives each back byte for byte.
+const std::vector<Bytes>& written_views() {
+    static const std::vector<Bytes> views = [] {
+        std::vector<Bytes> written;
+        for (const Bytes& view : art().views) {
+            agidata::ViewPlan plan;
+            agidata::plan_view(view, plan);
+            written.push_back(agidata::write_view(plan).bytes);
+        }
+        return written;
+    }();
+    return views;
+}
+
 // The artist's loop as whole processes, on the 100 generated views (4 loops of 6 cels, two of
 // them mirrors): `agipng --cels` writing their folders of cel images and view.txt, and
 // `agipng import` writing the 100 views back from those folders. Importing a view is to cost no
 // more than 1.5 times writing its cels.
 void BM_AgipngCelsProcess100Views(benchmark::State& state) {
-    const Art& a = art();
+    const std::vector<Bytes>& views = written_views();
     testsupport::WorkDir dir;
     fs::create_directories("view");
     std::vector<std::string> args = {AGIPNG_PATH, "--cels", "-o", "cels"};
     for (int i = 0; i < kViews; ++i) {
         const std::string name = "view/VIEW." + std::to_string(i);
-        testsupport::write_file(name, a.views[static_cast<std::size_t>(i)]);
+        testsupport::write_file(name, views[static_cast<std::size_t>(i)]);
         args.push_back(name);
     }
     const double before = children_cpu_seconds();
@@ -333,14 +349,14 @@ void BM_AgipngCelsProcess100Views(benchmark::State& state) {
 BENCHMARK(BM_AgipngCelsProcess100Views)->Unit(benchmark::kMillisecond);
 
 void BM_AgipngImportProcess100Views(benchmark::State& state) {
-    const Art& a = art();
+    const std::vector<Bytes>& views = written_views();
     testsupport::WorkDir dir;
     fs::create_directories("view");
     std::vector<std::string> cels = {AGIPNG_PATH, "--cels", "-o", "cels"};
     std::vector<std::string> args = {AGIPNG_PATH, "import"};
     for (int i = 0; i < kViews; ++i) {
         const std::string name = "VIEW." + std::to_string(i);
-        testsupport::write_file("view/" + name, a.views[static_cast<std::size_t>(i)]);
+        testsupport::write_file("view/" + name, views[static_cast<std::size_t>(i)]);
         cels.push_back("view/" + name);
         args.push_back("cels/" + name);
     }
@@ -358,7 +374,7 @@ void BM_AgipngImportProcess100Views(benchmark::State& state) {
     }
     for (int i = 0; i < kViews; ++i) {
         if (testsupport::read_file("view/VIEW." + std::to_string(i)) !=
-            a.views[static_cast<std::size_t>(i)]) {
+            views[static_cast<std::size_t>(i)]) {
             state.SkipWithError("a view did not come back byte for byte");
         }
     }
