@@ -38,6 +38,13 @@ std::vector<std::uint8_t> cel_png(Run& run, const agidata::ViewCel& cel) {
     return png::write_png(*run.png_workspace, image, {colours, kTransparentIndex});
 }
 
+std::string lower_case(std::string name) {
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
 }  // namespace
 
 void write_view_cels(Run& run, const std::string& path, std::span<const std::uint8_t> bytes) {
@@ -95,10 +102,14 @@ void write_view_cels(Run& run, const std::string& path, std::span<const std::uin
         return;
     }
     // Cel images of an earlier run that this view does not have would be imported as cels.
-    const std::set<std::string> written(names.begin(), names.end());
+    // Names are compared in lower case: a file system that ignores case may list a written
+    // image under an older name's case.
+    std::set<std::string> written;
+    for (const std::string& name : names) written.insert(lower_case(name));
     for (const std::string& name :
          platform::folder_entries(folder).value_or(std::vector<std::string>{})) {
-        if (parse_cel_file_name(name).kind == CelFileName::Kind::other || written.count(name)) {
+        if (parse_cel_file_name(name).kind != CelFileName::Kind::cel ||
+            written.count(lower_case(name))) {
             continue;
         }
         if (const int error = platform::remove_file(folder + "/" + name); error != 0) {

@@ -1,5 +1,6 @@
 // agipng import: folders of cel images and view.txt, as --cels writes them, back into views.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <optional>

@@ -164,8 +164,12 @@ TEST(CelsImport, EditsAreWhatTheViewShows) {
 
     // The edited view goes out and comes back unchanged too.
     const Bytes edited = testsupport::read_file("view/VIEW.3");
+    // A cel image the view does not have is removed; other files stay.
+    testsupport::write_file("VIEW.3/loop-7-cel-0.png", cel_png(1, {4}));
+    testsupport::write_text("VIEW.3/notes.txt", "sketches");
     ASSERT_EQ(run({"--cels", "view/VIEW.3"}).status, 0);
-    EXPECT_FALSE(fs::exists("VIEW.3/loop-1-cel-1.png"));
+    EXPECT_FALSE(fs::exists("VIEW.3/loop-7-cel-0.png"));
+    EXPECT_TRUE(fs::exists("VIEW.3/notes.txt"));
     ASSERT_EQ(run({"import", "VIEW.3"}).errors, "");
     EXPECT_EQ(testsupport::read_file("view/VIEW.3"), edited);
 }
