@@ -8,6 +8,7 @@
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 #include "tests/volbuild/volbuild_run.h"
 #include "volbuild/messages.h"
@@ -70,7 +71,9 @@ TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
 
 // The game is rebuilt with --overwrite on a small tmpfs that cannot hold the new volume: the
 // old files stay as they were and no temporary file is left. The tmpfs is mounted in a mount
-// namespace of the test's own (unshare), where that is permitted.
+// namespace of the test's own (unshare): root makes one alone, where a user namespace may not be
+// had (in a chroot, say); any other user makes one inside a user namespace of its own, where the
+// system permits that.
 TEST(Program, FullDiskLeavesTheOldGameWhole) {
     testsupport::WorkDir dir;
     fs::create_directories("game");
@@ -94,11 +97,14 @@ TEST(Program, FullDiskLeavesTheOldGameWhole) {
         "\" --overwrite >../after/stdout 2>../after/stderr; "
         "echo $? >../after/status); cp -R disk after/tree";
     std::string errors;
-    int status = testsupport::run_command("unshare -rm sh -c '" + script + "'", &errors);
+    int status = testsupport::run_command(
+        "if [ \"$(id -u)\" = 0 ]; then u=-m; else u=-rm; fi; unshare $u sh -c '" + script + "'",
+        &errors);
     if (status != 0 && !fs::exists("after/status")) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (unshare -rm, mount -t "
-                        "tmpfs): "
-                     << errors;
+        AGITOOLS_SKIP_TEST(
+            "mounting a small tmpfs is not permitted here (unshare -m as root, else unshare -rm; "
+            "mount -t tmpfs): " +
+            errors);
     }
     ASSERT_EQ(status, 0) << errors;
     EXPECT_EQ(text_of("after/status"), "1\n");
