@@ -11,7 +11,8 @@ option(AGITOOLS_REQUIRE_TEST_TOOLS
 # agitools_test_needs(<variable> PACKAGES <Debian packages...> FOR <what needs it>)
 # Called after the find_* call that set <variable> (a path, or a <Name>_FOUND): where it is false,
 # says so, naming the package, or stops the configuration with AGITOOLS_REQUIRE_TEST_TOOLS. The
-# caller then leaves out what needs it. The packages missing are listed again at the end of the
+# caller then leaves out the tests that need it (a benchmark is built all the same: its run says
+# which program it lacks). The packages missing are listed again at the end of the
 # configuration, in one line to install them with.
 function(agitools_test_needs variable)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "FOR" "PACKAGES")
@@ -19,12 +20,12 @@ function(agitools_test_needs variable)
         return()
     endif()
     list(JOIN arg_PACKAGES " " packages)
-    set(text "${arg_FOR}: ${variable} is missing (Debian package: ${packages})")
+    set(text "Missing for ${arg_FOR}: Debian's ${packages} (${variable} is not set)")
     if(AGITOOLS_REQUIRE_TEST_TOOLS)
         message(FATAL_ERROR "${text}. AGITOOLS_REQUIRE_TEST_TOOLS is on: install it, as "
                             "./test.sh does.")
     endif()
-    message(STATUS "Left out ${text}")
+    message(STATUS "${text}")
     set_property(GLOBAL APPEND PROPERTY agitools_missing_test_packages ${arg_PACKAGES})
 endfunction()
 
@@ -41,7 +42,7 @@ function(agitools_report_missing_test_packages)
     if(packages)
         list(REMOVE_DUPLICATES packages)
         list(JOIN packages " " packages)
-        message(STATUS "Some tests or benchmarks are left out. To build them all, install: "
+        message(STATUS "Some tests or benchmarks cannot run. To run them all, install: "
                        "scripts/install-packages ${packages}")
     endif()
 endfunction()
