@@ -35,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kOptipng = "/usr/bin/optipng";
+constexpr const char* kOptipng = OPTIPNG_PATH;
 constexpr int kPictures = 100;
 constexpr int kViews = 100;
 // The program's settings: png::DeflateSettings{} (level 7, no row filter).
