@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/documentation.h"
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
@@ -63,8 +64,9 @@ TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
     testsupport::WorkDir dir;
     const testsupport::ProgramRun run = testsupport::run_program(VOLBUILD_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(volbuild::text::kUsage) +
-                                                             "Manual page: man volbuild\n"));
+    EXPECT_EQ(run.output,
+              testsupport::with_system_line_ends(std::string(volbuild::text::kUsage) +
+                                                 platform::documentation_line("volbuild")));
     EXPECT_EQ(run.errors, "");
 }
 
