@@ -24,15 +24,26 @@ void restore_console_code_page() {
 }
 
 // A console shows the bytes a program writes in its output code page, the OEM one (437, 850,
-// 866, ...) unless changed; the tools write UTF-8. Windows 10 and later show UTF-8 in a console
-// set to code page 65001. The console belongs to the Command Prompt too, so its page is put
-// back when the program ends.
+// 866, ...) unless changed; the tools write UTF-8, and the C runtime hands the bytes to the
+// console as they are in its "C" locale, which the tools never change. Windows 10 and later
+// show UTF-8 in a console set to code page 65001. The console belongs to the Command Prompt
+// too, so its page is put back when the program ends.
 void show_utf8_on_console() {
     const UINT before = GetConsoleOutputCP();
     if (before == 0 || before == CP_UTF8) return;  // no console, or already UTF-8
     if (!SetConsoleOutputCP(CP_UTF8)) return;
     console_code_page_before = before;
     std::atexit(restore_console_code_page);
+}
+
+// Text in the ANSI code page, as the C runtime gives `argv`, as UTF-8.
+std::string utf8_from_ansi(const char* text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 1) return std::string();
+    std::wstring units(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text, -1, units.data(), length);
+    units.pop_back();  // the terminating zero
+    return utf8_name(units);
 }
 
 }  // namespace
@@ -47,13 +58,7 @@ Arguments command_line_arguments(int argc, char** argv) {
     int count = 0;
     LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
     if (wide == nullptr) {
-        for (int i = 1; i < argc; ++i) {
-            const int length = MultiByteToWideChar(CP_ACP, 0, argv[i], -1, nullptr, 0);
-            std::wstring units(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
-            MultiByteToWideChar(CP_ACP, 0, argv[i], -1, units.data(), length);
-            units.resize(units.size() - 1);  // the terminating zero
-            arguments.text.push_back(utf8_name(units));
-        }
+        for (int i = 1; i < argc; ++i) arguments.text.push_back(utf8_from_ansi(argv[i]));
         return arguments;
     }
     for (int i = 1; i < count; ++i) {

@@ -33,7 +33,8 @@ std::map<std::string, Bytes> read_tree(const std::filesystem::path& root) {
         // The key in UTF-8 with '/' between the parts, on every system.
         std::string key;
         for (const std::filesystem::path& part : std::filesystem::relative(item.path(), root)) {
-            key += (key.empty() ? "" : "/") + platform::utf8_from_path(part);
+            if (!key.empty()) key += '/';
+            key += platform::utf8_from_path(part);
         }
         tree[key] = read_file(item.path());
     }
