@@ -83,7 +83,7 @@ TEST(TollisendProgram, UsageCasesEndWithStatusOne) {
     }
 }
 
-TEST(TollisendProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(TollisendProgram, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     WorkDir dir;
     const ProgramRun run = run_program(TOLLISEND_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);

@@ -52,7 +52,7 @@ TEST(GravickProgram, UsageCasesEndWithStatusOneBeforeWritingAnything) {
     }
 }
 
-TEST(GravickProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(GravickProgram, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir dir;
     const ProgramRun run = run_program(GRAVICK_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);

@@ -49,7 +49,7 @@ TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
               9u);  // 4 directories, 2 volumes, 3 listings
 }
 
-TEST(VollayoutBinary, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(VollayoutBinary, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir work;
     testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);

@@ -60,7 +60,7 @@ TEST(Program, WritesNothingOnStandardOutput) {
     EXPECT_TRUE(fs::exists("VOL.0"));
 }
 
-TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(Program, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir dir;
     const testsupport::ProgramRun run = testsupport::run_program(VOLBUILD_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
