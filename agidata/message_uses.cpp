@@ -1,51 +1,29 @@
 #include "agidata/message_uses.h"
 
+#include <optional>
+#include <string_view>
+
+#include "agidata/logic_commands.h"
+
 namespace agidata {
 
 namespace {
 
-// Argument bytes of each action command, by opcode (0-182), as the interpreter reads them.
-constexpr std::uint8_t kActionArgumentCounts[] = {
-    0, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 0, 1,
-    1, 1, 1, 0, 1, 1, 3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 1, 1, 1, 1,
-    1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1, 2, 1, 2, 2, 1, 1, 2, 2, 5, 5, 3, 1, 1, 2, 2, 1, 1, 4, 0, 1,
-    1, 1, 2, 2, 2, 1, 2, 0, 1, 1, 3, 3, 3, 0, 0, 1, 2, 1, 3, 0, 0, 2, 5, 2, 1, 2, 0, 0, 3, 7, 7,
-    0, 0, 0, 0, 0, 1, 3, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 3, 3, 0, 3, 4, 4, 1, 5,
-    2, 1, 2, 0, 1, 1, 0, 1, 0, 0, 2, 2, 2, 2, 0, 1, 0, 0, 0, 1, 1, 0, 1, 0, 4, 2, 0, 0,
+// The commands that take a message, named as the command table names them, in the order of
+// MessageCommand.
+constexpr std::string_view kMessageCommandNames[kMessageCommandCount] = {
+    "print",       "display", "set.cursor.char", "set.string", "get.string",    "get.num",
+    "set.game.id", "log",     "print.at",        "set.menu",   "set.menu.item",
 };
 
-// Argument bytes of each test command, by opcode (0-19); said (14) has a count byte and that
-// many 16-bit word groups instead.
-constexpr std::uint8_t kTestArgumentCounts[] = {
-    0, 2, 2, 2, 2, 2, 2, 1, 1, 1, 2, 5, 1, 0, 0, 2, 5, 5, 5, 0,
-};
-
-constexpr std::uint8_t kSaid = 14;
-constexpr std::uint8_t kOr = 0xFC;
-constexpr std::uint8_t kNot = 0xFD;
-constexpr std::uint8_t kGoto = 0xFE;
-constexpr std::uint8_t kCondition = 0xFF;
-
-// The commands that take a message, with the argument (1-based) that holds it.
-struct MessageArgument {
-    std::uint8_t opcode;
-    std::uint8_t argument;
-    MessageCommand command;
-    const char* name;
-};
-constexpr MessageArgument kMessageArguments[] = {
-    {101, 1, MessageCommand::print, "print"},
-    {103, 3, MessageCommand::display, "display"},
-    {108, 1, MessageCommand::set_cursor_char, "set.cursor.char"},
-    {114, 2, MessageCommand::set_string, "set.string"},
-    {115, 2, MessageCommand::get_string, "get.string"},
-    {118, 1, MessageCommand::get_num, "get.num"},
-    {143, 1, MessageCommand::set_game_id, "set.game.id"},
-    {144, 1, MessageCommand::log, "log"},
-    {151, 1, MessageCommand::print_at, "print.at"},
-    {156, 1, MessageCommand::set_menu, "set.menu"},
-    {157, 1, MessageCommand::set_menu_item, "set.menu.item"},
-};
+// The MessageCommand of an action that names a message directly, or nothing.
+std::optional<MessageCommand> message_command_of(const LogicCommand& action) {
+    if (action.message_argument == 0 || action.message_via_variable) return std::nullopt;
+    for (std::size_t i = 0; i < kMessageCommandCount; ++i) {
+        if (kMessageCommandNames[i] == action.name) return static_cast<MessageCommand>(i);
+    }
+    return std::nullopt;
+}
 
 MessageUses stopped(MessageUses& uses) {
     uses.walked_whole = false;
@@ -55,10 +33,8 @@ MessageUses stopped(MessageUses& uses) {
 }  // namespace
 
 const char* message_command_name(MessageCommand command) {
-    for (const MessageArgument& m : kMessageArguments) {
-        if (m.command == command) return m.name;
-    }
-    return "";
+    const auto index = static_cast<std::size_t>(command);
+    return index < kMessageCommandCount ? kMessageCommandNames[index].data() : "";
 }
 
 MessageUses find_message_uses(std::span<const std::uint8_t> code) {
@@ -70,34 +46,35 @@ MessageUses find_message_uses(std::span<const std::uint8_t> code) {
         at += count;
         return true;
     };
+    const std::span<const LogicCommand> actions = logic_actions();
+    const std::span<const LogicCommand> tests = logic_tests();
     while (at < code.size()) {
         const std::uint8_t opcode = code[at++];
-        if (opcode == kGoto) {
+        if (opcode == kLogicGoto) {
             if (!skip(2)) return stopped(uses);
-        } else if (opcode == kCondition) {
+        } else if (opcode == kLogicIf) {
             bool closed = false;
             while (!closed && at < code.size()) {
                 const std::uint8_t test = code[at++];
-                if (test == kCondition) {
+                if (test == kLogicIf) {
                     closed = true;
-                } else if (test == kOr || test == kNot) {
+                } else if (test == kLogicOr || test == kLogicNot) {
                     continue;
-                } else if (test == kSaid) {
+                } else if (test == kLogicSaid) {
                     if (at >= code.size() || !skip(1 + 2 * std::size_t{code[at]})) break;
-                } else if (test >= sizeof kTestArgumentCounts || !skip(kTestArgumentCounts[test])) {
+                } else if (test >= tests.size() || !skip(tests[test].argument_count)) {
                     break;
                 }
             }
             if (!closed || !skip(2)) return stopped(uses);
-        } else if (opcode < sizeof kActionArgumentCounts) {
+        } else if (opcode < actions.size()) {
             const std::size_t start = at;
-            if (!skip(kActionArgumentCounts[opcode])) return stopped(uses);
-            for (const MessageArgument& m : kMessageArguments) {
-                if (m.opcode == opcode) {
-                    const std::uint8_t number = code[start + m.argument - 1];
-                    uses.commands[number] |=
-                        static_cast<std::uint16_t>(1u << static_cast<unsigned>(m.command));
-                }
+            const LogicCommand& action = actions[opcode];
+            if (!skip(action.argument_count)) return stopped(uses);
+            if (const std::optional<MessageCommand> command = message_command_of(action)) {
+                const std::uint8_t number = code[start + action.message_argument - 1];
+                uses.commands[number] |=
+                    static_cast<std::uint16_t>(1u << static_cast<unsigned>(*command));
             }
         } else {
             return stopped(uses);

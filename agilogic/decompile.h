@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "agilogic/dialect.h"
+#include "agilogic/logic_game.h"
+
+namespace agilogic {
+
+struct DecompileResult {
+    bool ok = false;
+    std::string source;  // the whole source file's text
+    // Where the logic cannot come back byte-identical: the offset in the resource and why.
+    std::size_t error_offset = 0;
+    std::string error;
+};
+
+// Decompiles one LOGIC resource (code length, code, message section, encrypted or plain) to
+// source that compiles back to the same bytes.
+DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dialect,
+                                const LogicGame& game);
+
+}  // namespace agilogic

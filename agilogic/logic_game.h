@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "agidata/words_tok.h"
+
+namespace agilogic {
+
+// A name that `.lgc` source may use for a value, and the value's token as it is written
+// ("v12", "f220", "4", "\"text\"").
+struct Define {
+    std::string name;
+    std::string value;
+};
+
+// What a logic's source refers to by name, read from the game folder. Every part is empty
+// where the game has no such file.
+struct LogicGame {
+    std::vector<std::string> items;              // OBJECT's item names by number, game bytes
+    bool has_objects = false;                    // an OBJECT file was read
+    std::vector<agidata::VocabularyWord> words;  // WORDS.TOK, in file order
+    bool has_words = false;                      // a WORDS.TOK file was read
+    std::vector<Define> globals;                 // globals.txt's #defines, in file order
+    std::vector<Define> resource_names;          // the .wag's resource IDs ("rm4.orch_pit" 4)
+    std::string game_id, game_version, game_about;  // the .wag's GameID, GameVersion, About
+};
+
+struct LogicGameRead {
+    LogicGame game;
+    std::vector<std::string> errors;  // "FILE: reason" for each file that could not be read
+};
+
+// Reads OBJECT and WORDS.TOK (any letter case), globals.txt and the .wag file from `folder`.
+LogicGameRead load_logic_game(const std::string& folder);
+
+}  // namespace agilogic
