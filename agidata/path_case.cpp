@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "platform/files.h"
 
@@ -26,16 +25,11 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 
 // The entry of `folder` whose name equals `name` ignoring case, first bytewise among several.
 std::optional<std::string> match_in_folder(const fs::path& folder, const std::string& name) {
-    std::error_code error;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, error);
-    if (error) return std::nullopt;
-    std::optional<std::string> best;
-    for (; it != fs::directory_iterator(); it.increment(error)) {
-        if (error) break;
-        std::string candidate = it->path().filename().string();
-        if (equal_ignoring_case(candidate, name) && (!best || candidate < *best)) best = candidate;
+    const std::string where = folder.empty() ? "." : platform::utf8_from_path(folder);
+    for (const std::string& candidate : platform::folder_entries(where)) {
+        if (equal_ignoring_case(candidate, name)) return candidate;
     }
-    return best;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -43,24 +37,25 @@ std::optional<std::string> match_in_folder(const fs::path& folder, const std::st
 std::string resolve_path_case(const std::string& path) {
     if (path.empty() || platform::name_exists(path)) return path;
 
+    // The parts are split and joined as std::filesystem does, from and back to UTF-8.
     fs::path resolved;
-    for (const fs::path& part : fs::path(path)) {
-        std::string name = part.string();
+    for (const fs::path& part : platform::path_from_utf8(path)) {
+        std::string name = platform::utf8_from_path(part);
         if (part.has_root_directory() || part.has_root_name() || name.empty() || name == "." ||
             name == "..") {
             resolved /= part;
             continue;
         }
         fs::path exact = resolved / part;
-        if (platform::name_exists(exact)) {
+        if (platform::name_exists(platform::utf8_from_path(exact))) {
             resolved = exact;
             continue;
         }
         std::optional<std::string> match = match_in_folder(resolved, name);
         if (!match) return path;
-        resolved /= *match;
+        resolved /= platform::path_from_utf8(*match);
     }
-    return resolved.string();
+    return platform::utf8_from_path(resolved);
 }
 
 }  // namespace agidata

@@ -1,10 +1,9 @@
 #include "agidata/resource_files.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 #include "agidata/path_case.h"
+#include "platform/files.h"
 
 namespace agidata {
 
@@ -44,17 +43,9 @@ std::optional<unsigned> resource_number(const std::string& name, ResourceKind ki
 }
 
 std::vector<ResourceFile> list_resource_files(ResourceKind kind) {
-    namespace fs = std::filesystem;
     const std::string folder = resolve_path_case(kKindFiles[index_of(kind)].folder);
-    std::error_code error;
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator();
-         it.increment(error)) {
-        names.push_back(it->path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
     std::vector<ResourceFile> files;
-    for (const std::string& name : names) {
+    for (const std::string& name : platform::folder_entries(folder)) {
         if (std::optional<unsigned> number = resource_number(name, kind)) {
             files.push_back({*number, folder + "/" + name});
         }

@@ -1,8 +1,6 @@
-#include <string>
-#include <vector>
-
 #include "agipng/run.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    return agipng::run_agipng(std::vector<std::string>(argv + 1, argv + argc));
+    return agipng::run_agipng(platform::command_line_arguments(argc, argv).text);
 }

@@ -50,7 +50,8 @@ std::string file_name_of(const std::string& path) {
 std::string output_path(const Run& run, const std::string& input, const std::string& suffix) {
     const std::string name = file_name_of(input) + suffix;
     if (run.options.output_dir.empty()) return name;
-    return (std::filesystem::path(run.options.output_dir) / name).string();
+    return platform::utf8_from_path(platform::path_from_utf8(run.options.output_dir) /
+                                    platform::path_from_utf8(name));
 }
 
 namespace {

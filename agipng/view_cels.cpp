@@ -1,5 +1,6 @@
 // --cels: a view as a folder of one PNG a cel and view.txt, for an artist to edit and import.
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <set>
 
@@ -10,7 +11,6 @@
 #include "agipng/run.h"
 #include "agipng/view_text.h"
 #include "platform/files.h"
-#include "platform/folder_files.h"
 #include "platform/replace_files.h"
 
 namespace agipng {
@@ -106,14 +106,13 @@ void write_view_cels(Run& run, const std::string& path, std::span<const std::uin
     // image under an older name's case.
     std::set<std::string> written;
     for (const std::string& name : names) written.insert(lower_case(name));
-    for (const std::string& name :
-         platform::folder_entries(folder).value_or(std::vector<std::string>{})) {
+    for (const std::string& name : platform::folder_entries(folder)) {
         if (parse_cel_file_name(name).kind != CelFileName::Kind::cel ||
             written.count(lower_case(name))) {
             continue;
         }
-        if (const int error = platform::remove_file(folder + "/" + name); error != 0) {
-            agidata::report_error(folder + "/" + name, error);
+        if (!platform::remove_file(folder + "/" + name)) {
+            agidata::report_error(folder + "/" + name, errno);
             run.status = 1;
         }
     }

@@ -15,7 +15,7 @@
 #include "agipng/view_text.h"
 #include "agitools/code_page_name.h"
 #include "platform/code_page.h"
-#include "platform/folder_files.h"
+#include "platform/files.h"
 #include "platform/replace_files.h"
 #include "png/png_reader.h"
 
@@ -194,7 +194,7 @@ std::string base_name(const std::string& path) {
 
 // The cel images of the folder, by loop and cel; false after a message.
 bool list_cels(const std::string& folder, std::map<std::pair<int, int>, std::string>& cels) {
-    const std::optional<std::vector<std::string>> names = platform::folder_entries(folder);
+    const std::optional<std::vector<std::string>> names = platform::readable_folder_entries(folder);
     if (!names) {
         agidata::report_error(folder, errno);
         return false;

@@ -1,19 +1,16 @@
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "agidata/path_case.h"
 #include "agidata/resource_files.h"
 #include "agidata/whole_file.h"
 #include "agitext/messages.h"
 #include "agitext/run.h"
+#include "platform/files.h"
 
 namespace agitext {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::optional<GameFile> load(AgitextRun& run, const std::string& path) {
     agidata::LoadedFile loaded = agidata::load_whole_file(path);
@@ -31,9 +28,8 @@ std::vector<NumberedFile> load_numbered(AgitextRun& run, agidata::ResourceKind k
     std::vector<bool> taken(agidata::kLargestResourceNumber + 1, false);
     std::vector<NumberedFile> files;
     for (const agidata::ResourceFile& found : agidata::list_resource_files(kind)) {
-        std::error_code kind_error;
         if (found.number > agidata::kLargestResourceNumber || taken[found.number] ||
-            fs::is_directory(found.path, kind_error)) {
+            platform::is_folder(found.path)) {
             continue;
         }
         taken[found.number] = true;
@@ -47,8 +43,7 @@ std::vector<NumberedFile> load_numbered(AgitextRun& run, agidata::ResourceKind k
 
 std::optional<GameFile> load_named(AgitextRun& run, const char* name) {
     const std::string path = agidata::resolve_path_case(name);
-    std::error_code error;
-    if (!fs::exists(path, error)) {
+    if (!platform::target_exists(path)) {
         std::fprintf(stderr, text::kFileMissing, name);
         return std::nullopt;
     }

@@ -1,9 +1,6 @@
-#include <string>
-#include <vector>
-
 #include "agitext/run.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return agitext::run_agitext(args);
+    return agitext::run_agitext(platform::command_line_arguments(argc, argv).text);
 }

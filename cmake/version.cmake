@@ -6,3 +6,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/version.h.in
 add_library(agitools_version INTERFACE)
 target_include_directories(agitools_version INTERFACE ${PROJECT_BINARY_DIR}/generated)
 target_include_directories(agitools_version INTERFACE ${PROJECT_SOURCE_DIR})
+# standard_questions.h takes the line on the documentation from the platform layer.
+target_link_libraries(agitools_version INTERFACE platform)

@@ -1,8 +1,6 @@
 #include "converter/gd3.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "converter/messages.h"
 #include "platform/files.h"
@@ -228,22 +226,13 @@ std::optional<std::string> find_gd3_file() {
         std::fclose(exact);
         return std::string(kGd3FileName);
     }
-    std::optional<std::string> found;
-    std::error_code error;
-    std::filesystem::directory_iterator entries(".", error);
-    if (error) {
-        return found;
-    }
-    for (auto it = entries; it != std::filesystem::directory_iterator(); it.increment(error)) {
-        if (error) {
-            break;
-        }
-        const std::string name = it->path().filename().string();
-        if (equals_ignoring_ascii_case(name, kGd3FileName) && (!found || name < *found)) {
-            found = name;
+    // The entries come sorted bytewise: the first match is the one that sorts first.
+    for (const std::string& name : platform::folder_entries(".")) {
+        if (equals_ignoring_ascii_case(name, kGd3FileName)) {
+            return name;
         }
     }
-    return found;
+    return std::nullopt;
 }
 
 Gd3Tag build_gd3_tag(const std::optional<std::u16string>& title) {

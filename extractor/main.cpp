@@ -1,9 +1,6 @@
-#include <string>
-#include <vector>
-
 #include "extractor/run.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> file_names(argv + 1, argv + argc);
-    return extractor::run_extractor(file_names);
+    return extractor::run_extractor(platform::command_line_arguments(argc, argv).text);
 }

@@ -1,7 +1,5 @@
 #include "platform/replace_files.h"
 
-#include <filesystem>
-
 #include "platform/files.h"
 
 namespace platform {
@@ -9,8 +7,7 @@ namespace platform {
 namespace {
 
 void remove_temporaries(std::span<const FileToReplace> files, const std::string& suffix) {
-    std::error_code error;
-    for (const FileToReplace& file : files) std::filesystem::remove(file.name + suffix, error);
+    for (const FileToReplace& file : files) remove_file(file.name + suffix);
 }
 
 }  // namespace
@@ -19,8 +16,7 @@ ReplaceOutcome replace_files(std::span<const FileToReplace> files, const std::st
                              FailedRename& failed) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string temporary = files[i].name + suffix;
-        std::error_code error;
-        std::filesystem::remove(temporary, error);
+        remove_file(temporary);
         if (!overwrite_file(temporary, files[i].bytes)) {
             remove_temporaries(files.first(i + 1), suffix);
             return ReplaceOutcome::NothingReplaced;

@@ -48,7 +48,7 @@ std::uint32_t temporary_suffix(int attempt) {
 
 int write_in_place(const std::string& path, ByteParts parts) {
     errno = 0;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::FILE* out = open_for_writing(path);
     if (out == nullptr) return errno != 0 ? errno : EIO;
     int number = 0;
     for (std::span<const std::uint8_t> part : parts) {
@@ -64,7 +64,7 @@ int write_in_place(const std::string& path, ByteParts parts) {
 }
 
 bool write_replacing(const std::string& path, ByteParts parts, std::error_code& error) {
-    const fs::path target = final_name(path);
+    const fs::path target = final_name(path_from_utf8(path));
     const fs::file_status existing = fs::status(target, error);
     error.clear();
     if (fs::exists(existing) && !fs::is_regular_file(existing)) {
@@ -83,7 +83,7 @@ bool write_replacing(const std::string& path, ByteParts parts, std::error_code& 
                       static_cast<unsigned>(temporary_suffix(attempt)));
         temporary = target;
         temporary += suffix;
-        number = write_new_file(temporary.string(), parts);
+        number = write_new_file(utf8_from_path(temporary), parts);
     }
     if (number != 0) {
         error = {number, std::generic_category()};
@@ -91,7 +91,7 @@ bool write_replacing(const std::string& path, ByteParts parts, std::error_code& 
     }
     std::error_code ignored;
     if (fs::exists(existing)) fs::permissions(temporary, existing.permissions(), ignored);
-    if (!replace_file(temporary.string(), target.string(), error)) {
+    if (!replace_file(utf8_from_path(temporary), utf8_from_path(target), error)) {
         fs::remove(temporary, ignored);
         return false;
     }

@@ -1,10 +1,9 @@
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "agidata/resource_files.h"
+#include "platform/files.h"
 #include "volbuild/messages.h"
 #include "volbuild/run.h"
 
@@ -12,15 +11,13 @@ namespace volbuild {
 
 namespace {
 
-namespace fs = std::filesystem;
 using agidata::ResourceKind;
 
 // False after reporting when the file at `path` is known to be too long. It is read only when
 // the game is built, which reports what cannot be read then.
 bool short_enough(const std::string& path) {
-    std::error_code error;
-    std::uintmax_t size = fs::file_size(path, error);
-    if (!error && size > kLargestResource) {
+    const std::optional<std::uintmax_t> size = platform::file_size(path);
+    if (size && *size > kLargestResource) {
         std::fprintf(stderr, text::kResourceTooLong, path.c_str());
         return false;
     }

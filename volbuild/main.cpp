@@ -1,9 +1,6 @@
-#include <string>
-#include <vector>
-
+#include "platform/command_line.h"
 #include "volbuild/run.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return volbuild::run_volbuild(args);
+    return volbuild::run_volbuild(platform::command_line_arguments(argc, argv).text);
 }

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 #include "agidata/path_case.h"
@@ -9,12 +8,6 @@
 #include "volbuild/run.h"
 
 namespace volbuild {
-
-namespace {
-
-namespace fs = std::filesystem;
-
-}  // namespace
 
 bool write_outputs(VolbuildRun& run) {
     // A game copied from old disks may hold its files in another letter case: those are the
@@ -27,8 +20,7 @@ bool write_outputs(VolbuildRun& run) {
             return false;
         }
         // A folder in the way would make its rename fail after others were done.
-        std::error_code error;
-        if (fs::is_directory(output.name, error)) {
+        if (platform::is_folder(output.name)) {
             std::fprintf(stderr, text::kReplaceFailed, output.name.c_str(),
                          std::make_error_code(std::errc::is_a_directory).message().c_str());
             return false;

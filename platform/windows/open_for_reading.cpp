@@ -1,11 +1,12 @@
 #include <cstdio>
 
 #include "platform/files.h"
+#include "platform/windows/wide_names.h"
 
 namespace platform {
 
 std::FILE* open_for_reading(const std::string& path) {
-    return std::fopen(path.c_str(), "rb");
+    return _wfopen(wide_name(path).c_str(), L"rb");
 }
 
 }  // namespace platform

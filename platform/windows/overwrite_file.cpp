@@ -6,7 +6,7 @@
 namespace platform {
 
 bool overwrite_file(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = open_for_writing(path);
     if (file == nullptr) {
         std::perror(path.c_str());
         return false;

@@ -4,19 +4,11 @@
 
 #include <cstdio>
 
+#include "platform/windows/wide_names.h"
+
 namespace platform {
 
 namespace {
-
-std::wstring wide_from_utf8(const std::string& text) {
-    if (text.empty()) return std::wstring();
-    const int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
-}
 
 // Appends `argument` so that the C runtime and CommandLineToArgvW split it off as one argument:
 // quoted when it holds blanks or quotes (or is empty), with the backslashes before a quote
@@ -53,14 +45,14 @@ HANDLE open_inheritable(const std::wstring& path, DWORD access, DWORD dispositio
 
 int run_program(const std::string& program, const std::vector<std::string>& arguments,
                 const std::string& output_path, const std::string& errors_path) {
-    const std::wstring application = wide_from_utf8(program);
+    const std::wstring application = wide_name(program);
     std::wstring line;
     append_quoted(line, application);
-    for (const std::string& argument : arguments) append_quoted(line, wide_from_utf8(argument));
+    for (const std::string& argument : arguments) append_quoted(line, wide_name(argument));
 
     HANDLE input = open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
-    HANDLE output = open_inheritable(wide_from_utf8(output_path), GENERIC_WRITE, CREATE_ALWAYS);
-    HANDLE errors = open_inheritable(wide_from_utf8(errors_path), GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE output = open_inheritable(wide_name(output_path), GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE errors = open_inheritable(wide_name(errors_path), GENERIC_WRITE, CREATE_ALWAYS);
     int status = -1;
     if (input != INVALID_HANDLE_VALUE && output != INVALID_HANDLE_VALUE &&
         errors != INVALID_HANDLE_VALUE) {
@@ -90,7 +82,7 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
 
 int run_shell_command(const std::string& command, std::string* errors) {
     std::string full = errors ? command + " 2>&1 1>NUL" : command;
-    std::FILE* pipe = _popen(full.c_str(), "rb");
+    std::FILE* pipe = _wpopen(wide_name(full).c_str(), L"rb");
     if (pipe == nullptr) return -1;
     char chunk[4096];
     std::size_t got;

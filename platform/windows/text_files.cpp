@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include "platform/windows/wide_names.h"
+
 namespace platform {
 
 // Text mode: the C runtime writes each '\n' as CR LF.
 std::FILE* open_text_for_writing(const std::string& path) {
-    return std::fopen(path.c_str(), "wt");
+    return _wfopen(wide_name(path).c_str(), L"wt");
 }
 
 void binary_standard_output() {

@@ -6,13 +6,15 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/windows/wide_names.h"
 #include "platform/write_replacing.h"
 
 namespace platform {
 
 int write_new_file(const std::string& path, ByteParts parts) {
+    const std::wstring name = wide_name(path);
     const int fd =
-        _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        _wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
     if (fd < 0) return errno;
     int error = 0;
     for (std::span<const std::uint8_t> part : parts) {
@@ -30,7 +32,7 @@ int write_new_file(const std::string& path, ByteParts parts) {
         }
     }
     if (_close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) std::remove(path.c_str());
+    if (error != 0) _wremove(name.c_str());
     return error;
 }
 

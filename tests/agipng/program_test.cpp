@@ -9,6 +9,7 @@
 #include "agipng/messages.h"
 #include "agipng/run.h"
 #include "agitools/version.h"
+#include "platform/documentation.h"
 #include "tests/support/files.h"
 #include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
@@ -60,7 +61,7 @@ TEST(Program, HelpVersionAndUsage) {
         std::string errors;
     };
     const Case cases[] = {
-        {{"--help"}, 0, usage + "Manual page: man agipng\n", ""},
+        {{"--help"}, 0, usage + platform::documentation_line("agipng"), ""},
         {{"--version"}, 0, std::string("agipng ") + agitools::version + "\n", ""},
         {{}, 1, "", usage},
         {{"--priority"}, 1, "", usage},

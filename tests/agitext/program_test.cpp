@@ -4,6 +4,7 @@
 
 #include "agitext/messages.h"
 #include "agitools/version.h"
+#include "platform/documentation.h"
 #include "tests/agitext/agitext_run.h"
 #include "tests/support/files.h"
 #include "tests/support/text_game.h"
@@ -17,8 +18,9 @@ TEST(Program, HelpVersionAndExportToStandardOutput) {
     testsupport::write_game_files(dir.path, testsupport::text_game({}));
     const testsupport::ProgramRun help = testsupport::run_program(AGITEXT_PATH, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output, testsupport::with_system_line_ends(std::string(agitext::text::kUsage) +
-                                                              "Manual page: man agitext\n"));
+    EXPECT_EQ(help.output,
+              testsupport::with_system_line_ends(std::string(agitext::text::kUsage) +
+                                                 platform::documentation_line("agitext")));
     const testsupport::ProgramRun version = testsupport::run_program(AGITEXT_PATH, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.output, testsupport::with_system_line_ends(

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "converter/messages.h"
+#include "platform/documentation.h"
 #include "tests/converter/support/converter_run.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -82,12 +83,13 @@ TEST(TollisendProgram, UsageCasesEndWithStatusOne) {
     }
 }
 
-TEST(TollisendProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(TollisendProgram, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     WorkDir dir;
     const ProgramRun run = run_program(TOLLISEND_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(converter::kUsageText) +
-                                                             "Manual page: man Tollisend\n"));
+    EXPECT_EQ(run.output,
+              testsupport::with_system_line_ends(std::string(converter::kUsageText) +
+                                                 platform::documentation_line("Tollisend")));
     EXPECT_EQ(run.errors, "");
 }
 

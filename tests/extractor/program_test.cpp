@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "extractor/messages.h"
+#include "platform/documentation.h"
 #include "tests/support/example_games.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -51,12 +52,13 @@ TEST(GravickProgram, UsageCasesEndWithStatusOneBeforeWritingAnything) {
     }
 }
 
-TEST(GravickProgram, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(GravickProgram, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir dir;
     const ProgramRun run = run_program(GRAVICK_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(extractor::text::kUsage) +
-                                                             "Manual page: man Gravick\n"));
+    EXPECT_EQ(run.output,
+              testsupport::with_system_line_ends(std::string(extractor::text::kUsage) +
+                                                 platform::documentation_line("Gravick")));
     EXPECT_EQ(run.errors, "");
 }
 

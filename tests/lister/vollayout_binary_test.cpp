@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lister/messages.h"
+#include "platform/documentation.h"
 #include "tests/lister/game_files.h"
 #include "tests/support/files.h"
 #include "tests/support/work_dir.h"
@@ -48,12 +49,13 @@ TEST(VollayoutBinary, ListsEveryVolumeOfSmallGame) {
               9u);  // 4 directories, 2 volumes, 3 listings
 }
 
-TEST(VollayoutBinary, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(VollayoutBinary, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir work;
     testsupport::ProgramRun run = testsupport::run_program(VOLLAYOUT_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(lister::text::kUsage) +
-                                                             "Manual page: man vollayout\n"));
+    EXPECT_EQ(run.output,
+              testsupport::with_system_line_ends(std::string(lister::text::kUsage) +
+                                                 platform::documentation_line("vollayout")));
     EXPECT_EQ(run.errors, "");
 }
 

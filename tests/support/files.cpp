@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/text_files.h"
 
@@ -29,8 +30,13 @@ std::map<std::string, Bytes> read_tree(const std::filesystem::path& root) {
     std::map<std::string, Bytes> tree;
     for (const auto& item : std::filesystem::recursive_directory_iterator(root)) {
         if (!item.is_regular_file()) continue;
-        tree[std::filesystem::relative(item.path(), root).generic_string()] =
-            read_file(item.path());
+        // The key in UTF-8 with '/' between the parts, on every system.
+        std::string key;
+        for (const std::filesystem::path& part : std::filesystem::relative(item.path(), root)) {
+            if (!key.empty()) key += '/';
+            key += platform::utf8_from_path(part);
+        }
+        tree[key] = read_file(item.path());
     }
     return tree;
 }

@@ -14,7 +14,9 @@ void write_file(const std::filesystem::path& path, const Bytes& bytes);
 void write_text(const std::filesystem::path& path, const std::string& text);
 Bytes read_file(const std::filesystem::path& path);
 
-// Every regular file below `root`, by its path relative to `root` (with '/' separators).
+// Every regular file below `root`, by its path relative to `root` (UTF-8, '/' separators).
+// Paths given to these functions with a name outside ASCII are made with
+// platform::path_from_utf8.
 std::map<std::string, Bytes> read_tree(const std::filesystem::path& root);
 
 // `lines` as a program writes them to a text stream on this system (a listing, its standard

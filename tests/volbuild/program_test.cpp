@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/documentation.h"
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
@@ -60,12 +61,13 @@ TEST(Program, WritesNothingOnStandardOutput) {
     EXPECT_TRUE(fs::exists("VOL.0"));
 }
 
-TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
+TEST(Program, HelpIsTheUsageTextAndWhereTheDocumentationIsOnStandardOutput) {
     testsupport::WorkDir dir;
     const testsupport::ProgramRun run = testsupport::run_program(VOLBUILD_PATH, {"--help"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output, testsupport::with_system_line_ends(std::string(volbuild::text::kUsage) +
-                                                             "Manual page: man volbuild\n"));
+    EXPECT_EQ(run.output,
+              testsupport::with_system_line_ends(std::string(volbuild::text::kUsage) +
+                                                 platform::documentation_line("volbuild")));
     EXPECT_EQ(run.errors, "");
 }
 
