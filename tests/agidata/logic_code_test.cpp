@@ -50,7 +50,10 @@ std::string describe(const Bytes& code) {
                     if (item.kind != ConditionItem::Kind::test) continue;
                     std::snprintf(hex, sizeof hex, "%02X", item.opcode);
                     text += std::string("t") + hex;
-                    if (item.opcode == 0x0E) text += ":" + std::to_string(item.word_count);
+                    if (item.opcode == 0x0E) {
+                        text += ':';
+                        text += std::to_string(item.word_count);
+                    }
                 }
                 text += "] ";
                 break;
