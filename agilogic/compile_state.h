@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "agilogic/compile.h"
+#include "agilogic/name_lookup.h"
+
+// The compiler's shared parts: the tokens of a source and its #included files, and the state
+// of one compile that the lexer, the directives, the parser and the message table fill.
+
+namespace agilogic {
+
+enum class TokenKind : std::uint8_t {
+    end,        // past the last token
+    name,       // letters, digits, '_' and '.': a command, a label, a define, `v12`
+    number,     // decimal digits
+    string,     // a string literal; `text` holds what lies between the quotes, escapes unread
+    punct,      // an operator or bracket: `text` holds it
+    directive,  // `#message`, `#define` (`#include` is done by the lexer)
+};
+
+struct Token {
+    TokenKind kind = TokenKind::end;
+    std::uint16_t file = 0;  // index into CompileState::files
+    std::uint32_t line = 0;
+    std::uint32_t column = 0;
+    std::uint32_t number = 0;  // a number's value, held at 65536 at most
+    std::uint32_t order = 0;   // the token's place among all tokens lexed: source order
+    std::string_view text;     // into the file's text (or a define's value), never copied
+};
+
+struct SourceFile {
+    std::string path;
+    std::unique_ptr<const std::string> text;  // kept in place: tokens point into it
+};
+
+struct CompileError {
+    std::size_t order = 0;  // the place of the token the error belongs to, for source order
+    std::string text;       // "FILE:LINE:COLUMN: message"
+};
+
+// A use of a label by goto, patched once every label is known.
+struct Jump {
+    Token label;
+    std::size_t patch = 0;  // offset of the displacement in the code
+};
+
+struct CompileState {
+    Dialect dialect = Dialect::txt;
+    const LogicGame* game = nullptr;
+    const LogicGameIndex* index = nullptr;
+    const ReadSourceFile* read_file = nullptr;
+
+    std::vector<SourceFile> files;
+    std::vector<std::size_t> include_stack;  // files being lexed, outermost first
+    std::size_t includes = 0;                // #include lines followed so far
+    // Every file's tokens, #included ones in place; after collect_directives without the
+    // directives, and always ending in one `end` token.
+    std::vector<Token> tokens;
+    std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
+    std::vector<CompileError> errors;
+
+    // The file's own #defines (and those of its #includes): name -> value token.
+    NameMap<Token> defines;
+    // #message declarations, collected before any code is compiled.
+    std::array<std::optional<std::string>, 256> declared;
+
+    // Messages: the text of each number taken, and for each text the lowest number holding it.
+    std::array<std::optional<std::string>, 256> messages;
+    std::unordered_map<std::string, std::uint8_t> message_numbers;
+    std::size_t next_free_message = 1;
+    std::size_t highest_message = 0;  // the highest number declared, allocated or named by mN
+
+    std::vector<std::uint8_t> code;
+    NameMap<std::size_t> labels;  // label (any case) -> code offset
+    std::vector<Jump> jumps;
+    std::string scratch;  // reused for reading string literals
+};
+
+// Records an error at `token` ("FILE:LINE:COLUMN: message").
+void add_error(CompileState& state, const Token& token, std::string_view message);
+
+// Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.
+void lex_file(CompileState& state, std::size_t file);
+
+// Lexes one token from a define's value text; nothing when it is not exactly one token.
+std::optional<Token> lex_value(std::string_view text, const Token& at);
+
+// Takes the #define and #message directives out of state.tokens into state.defines and
+// state.declared, and ends the tokens with an `end` token.
+void collect_directives(CompileState& state);
+
+// `v12`, `f3`, `m5`, `o0`, `i2`, `s1`, `w1`, `c0` (letter in either case): the letter in lower
+// case and the number, held at 65536 at most.
+struct LetterArgument {
+    char letter = 0;
+    std::uint32_t number = 0;
+};
+std::optional<LetterArgument> letter_argument(std::string_view text);
+
+// What a name stands for through the defines (in `.lgc` the game's names first), followed
+// through names that are defines themselves; the token keeps the place of `name`. Nothing when
+// `name` is no define.
+std::optional<Token> resolve_name(const CompileState& state, const Token& name);
+
+// Appends to `out` the bytes of the string literal `token` (escapes read).
+void append_literal(const Token& token, std::string& out);
+
+// The message number for `text`: the lowest declared or allocated one with these bytes, else the
+// lowest free one, allocated now. Nothing when all 255 are taken.
+std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text);
+
+// Compiles the tokens into state.code.
+void parse_logic(CompileState& state);
+
+}  // namespace agilogic

@@ -1,0 +1,56 @@
+#include "agilogic/compile_state.h"
+
+// String literals and the message numbers they are given.
+
+namespace agilogic {
+
+void add_error(CompileState& state, const Token& token, std::string_view message) {
+    std::string text = state.files[token.file].path;
+    text += ':';
+    text += std::to_string(token.line);
+    text += ':';
+    text += std::to_string(token.column);
+    text += ": ";
+    text += message;
+    state.errors.push_back({token.order, std::move(text)});
+}
+
+void append_literal(const Token& token, std::string& out) {
+    const std::string_view text = token.text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[i + 1];
+        if (next == 'n') {
+            out += '\n';
+        } else if (next == '"' || next == '\\') {
+            out += next;
+        } else {
+            // Not an escape of the language: the backslash stays, as the interpreter reads its
+            // own `\` escapes in texts.
+            out += '\\';
+            out += next;
+        }
+        ++i;
+    }
+}
+
+std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text) {
+    if (auto found = state.message_numbers.find(text); found != state.message_numbers.end()) {
+        return found->second;
+    }
+    while (state.next_free_message <= 255 &&
+           (state.declared[state.next_free_message] || state.messages[state.next_free_message])) {
+        ++state.next_free_message;
+    }
+    if (state.next_free_message > 255) return std::nullopt;
+    const auto number = static_cast<std::uint8_t>(state.next_free_message);
+    state.messages[number] = text;
+    state.message_numbers.emplace(text, number);
+    state.highest_message = std::max<std::size_t>(state.highest_message, number);
+    return number;
+}
+
+}  // namespace agilogic
