@@ -86,6 +86,15 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
         return std::nullopt;
     }
 
+    for (std::size_t k = 0; k < read->texts.size(); ++k) {
+        // A string literal ends at its line: a CR byte has no source form.
+        if (read->texts[k] && read->texts[k]->find('\r') != std::string::npos) {
+            fault = {layout->section, "message " + std::to_string(k + 1) +
+                                          " holds a CR byte (0x0D), which no string literal holds"};
+            return std::nullopt;
+        }
+    }
+
     DecompiledMessages messages;
     messages.texts = std::move(read->texts);
     messages.lowest.assign(messages.texts.size(), 0);

@@ -71,10 +71,11 @@ struct Printer {
         }
     }
 
-    // An item by its name when that name, in any letter case, first belongs to it.
+    // An item by its name when that name, in any letter case, first belongs to it (and a string
+    // literal can hold it: no CR).
     void item(std::uint8_t n) {
         const std::vector<std::string>& items = context.game.items;
-        if (n < items.size() && !items[n].empty()) {
+        if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
             std::size_t first = 0;
             while (!same_name(items[first], items[n])) ++first;
             if (first == n) {
@@ -90,9 +91,9 @@ struct Printer {
     void word_group(std::uint16_t group) {
         const std::vector<agidata::VocabularyWord>& words = context.game.words;
         for (const agidata::VocabularyWord& word : words) {
-            if (word.group != group) continue;
+            if (word.group != group || word.text.find('\r') != std::string::npos) continue;
             std::size_t first = 0;
-            while (words[first].text != word.text) ++first;
+            while (!same_name(words[first].text, word.text)) ++first;
             if (words[first].group == group) {
                 append_quoted(out, word.text);
                 return;

@@ -122,6 +122,7 @@ void read_wag(std::string_view text, LogicGame& game) {
                 continue;
             }
             game.resource_names.push_back({value, std::string(digits)});
+            if (kind == "Logic") game.logic_ids.push_back({value, std::string(digits)});
         }
     });
 }

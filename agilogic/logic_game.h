@@ -36,6 +36,7 @@ struct LogicGame {
     bool has_words = false;                         // a WORDS.TOK file was read
     std::vector<Define> globals;                    // globals.txt's #defines, in file order
     std::vector<Define> resource_names;             // the .wag's resource IDs ("rm4.orch_pit" 4)
+    std::vector<Define> logic_ids;                  // those of them in [LogicN] sections
     std::string game_id, game_version, game_about;  // the .wag's GameID, GameVersion, About
     // Filled by index_logic_game (load_logic_game calls it). A game whose index is not built is
     // indexed by each compile_logic call.
