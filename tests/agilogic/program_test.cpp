@@ -124,8 +124,8 @@ TEST(Decompile, ALogicThatCannotComeBackIsNamedTheOthersAreWritten) {
     testsupport::WorkDir dir;
     testsupport::write_file("lgc/RM.2",
                             testsupport::logic_bytes({{0x65, 1, 0x00}, {"Hi"}, true, {}}));
-    testsupport::write_file("lgc/RM.3",
-                            testsupport::logic_bytes({{0xfe, 1, 0, 0x00}, {}, true, {}}));
+    testsupport::write_file(
+        "lgc/RM.3", testsupport::logic_bytes({{0xfe, 1, 0, 0x03, 1, 2, 0x00}, {}, true, {}}));
     testsupport::write_file("odd.bin", {0x01, 0x00});
     const Outcome all = run_agilogic({"decompile", "-o", "out"});
     EXPECT_EQ(all.status, 1);
