@@ -1,9 +1,9 @@
-#include <cctype>
 #include <string_view>
 
 #include "agidata/bytes.h"
 #include "agidata/logic_commands.h"
 #include "agilogic/decompile_parts.h"
+#include "agilogic/name_lookup.h"
 
 namespace agilogic {
 
@@ -38,14 +38,7 @@ constexpr const char* kComparisons[][2] = {
 };
 
 bool same_name(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
+    return CaseInsensitiveEqual{}(a, b);
 }
 
 struct Printer {
@@ -71,14 +64,36 @@ struct Printer {
         }
     }
 
+    // The first item of that name (any case); the game's index finds it where it was built.
+    std::size_t first_item_named(const std::string& name) const {
+        const LogicGame& game = context.game;
+        if (game.index.built) {
+            const auto found = game.index.items.find(name);
+            if (found != game.index.items.end()) return found->second;
+        }
+        std::size_t first = 0;
+        while (!same_name(game.items[first], name)) ++first;
+        return first;
+    }
+
+    // The group of the first WORDS.TOK entry of that text (any case).
+    std::uint16_t first_group_of(const std::string& text) const {
+        const LogicGame& game = context.game;
+        if (game.index.built) {
+            const auto found = game.index.words.find(text);
+            if (found != game.index.words.end()) return found->second;
+        }
+        std::size_t first = 0;
+        while (!same_name(game.words[first].text, text)) ++first;
+        return game.words[first].group;
+    }
+
     // An item by its name when that name, in any letter case, first belongs to it (and a string
     // literal can hold it: no CR).
     void item(std::uint8_t n) {
         const std::vector<std::string>& items = context.game.items;
         if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
-            std::size_t first = 0;
-            while (!same_name(items[first], items[n])) ++first;
-            if (first == n) {
+            if (first_item_named(items[n]) == n) {
                 append_quoted(out, items[n]);
                 return;
             }
@@ -92,9 +107,7 @@ struct Printer {
         const std::vector<agidata::VocabularyWord>& words = context.game.words;
         for (const agidata::VocabularyWord& word : words) {
             if (word.group != group || word.text.find('\r') != std::string::npos) continue;
-            std::size_t first = 0;
-            while (!same_name(words[first].text, word.text)) ++first;
-            if (words[first].group == group) {
+            if (first_group_of(word.text) == group) {
                 append_quoted(out, word.text);
                 return;
             }
