@@ -92,8 +92,8 @@ bool parse_test(Parser& parser) {
         if (!test) {
             add_error(parser.state, name,
                       agidata::find_logic_action(name.text)
-                          ? std::string(name.text) + " is an action, not a test"
-                          : "unknown test '" + std::string(name.text) + "'");
+                          ? concat({name.text, " is an action, not a test"})
+                          : concat({"unknown test '", name.text, "'"}));
             return false;
         }
         advance(parser);
@@ -113,11 +113,10 @@ bool parse_test(Parser& parser) {
         parser.state.code.push_back(0x07);
         return emit_operand_byte(parser, operand);
     }
-    add_error(
-        parser.state, operand.token,
-        "expected a test before " + std::string(operand.token.kind == TokenKind::string
-                                                    ? "a text"
-                                                    : "'" + std::string(operand.token.text) + "'"));
+    add_error(parser.state, operand.token,
+              operand.token.kind == TokenKind::string
+                  ? std::string("expected a test before a text")
+                  : concat({"expected a test before '", operand.token.text, "'"}));
     return false;
 }
 

@@ -81,7 +81,7 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
         append_literal(*value, text);
         return text;
     }
-    add_error(state, first, "'" + std::string(first.text) + "' names no text");
+    add_error(state, first, concat({"'", first.text, "' names no text"}));
     return std::nullopt;
 }
 
@@ -106,6 +106,7 @@ void declare(CompileState& state, const Declaration& declaration) {
 }  // namespace
 
 void collect_directives(CompileState& state) {
+    state.lexing = false;
     std::vector<Declaration> declarations;
     for (std::size_t at = 0; at < state.tokens.size(); ++at) {
         Token& token = state.tokens[at];
@@ -116,7 +117,7 @@ void collect_directives(CompileState& state) {
         } else if (token.text == "#message") {
             span = read_message_line(state, at, declarations);
         } else {
-            add_error(state, token, "unknown directive '" + std::string(token.text) + "'");
+            add_error(state, token, concat({"unknown directive '", token.text, "'"}));
         }
         // The directive and what it took are taken out below.
         token.number = static_cast<std::uint32_t>(span);

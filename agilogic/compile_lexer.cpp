@@ -181,8 +181,7 @@ void follow_include(Lexer& lexer) {
     const std::string normal = normal_form(path);
     for (std::size_t open : state.include_stack) {
         if (normal_form(state.files[open].path) == normal) {
-            add_error(state, directive,
-                      "#include \"" + std::string(name.text) + "\" includes itself");
+            add_error(state, directive, concat({"#include \"", name.text, "\" includes itself"}));
             return;
         }
     }
@@ -193,7 +192,7 @@ void follow_include(Lexer& lexer) {
     }
     std::optional<std::string> text = (*state.read_file)(path);
     if (!text) {
-        add_error(state, directive, "#include \"" + std::string(name.text) + "\" not found");
+        add_error(state, directive, concat({"#include \"", name.text, "\" not found"}));
         return;
     }
     if (state.files.size() >= 65535) return;
@@ -240,7 +239,7 @@ void lex_one(Lexer& lexer) {
     } else if (!lex_operator(lexer)) {
         const std::size_t start = lexer.at;
         ++lexer.at;
-        error_here(lexer, start, "unexpected character '" + std::string(1, c) + "'");
+        error_here(lexer, start, concat({"unexpected character '", std::string_view(&c, 1), "'"}));
     }
 }
 
@@ -248,6 +247,7 @@ void lex_one(Lexer& lexer) {
 
 void lex_file(CompileState& state, std::size_t file) {
     state.include_stack.push_back(file);
+    state.lexing = true;
     Lexer lexer{state, file, *state.files[file].text};
     while (lexer.at < lexer.text.size()) lex_one(lexer);
     state.include_stack.pop_back();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,8 +44,10 @@ struct SourceFile {
 };
 
 struct CompileError {
-    std::size_t order = 0;  // the place of the token the error belongs to, for source order
-    std::string text;       // "FILE:LINE:COLUMN: message"
+    std::size_t order = 0;      // the place of the token the error belongs to, for source order
+    std::size_t statement = 0;  // where the statement being parsed began
+    bool lexical = false;       // found by the lexer
+    std::string text;           // "FILE:LINE:COLUMN: message"
 };
 
 // A use of a label by goto, patched once every label is known.
@@ -67,6 +70,9 @@ struct CompileState {
     std::vector<Token> tokens;
     std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
     std::vector<CompileError> errors;
+    bool lexing = false;              // errors now are the lexer's
+    bool parsing = false;             // errors now are the parser's
+    std::size_t statement_order = 0;  // order of the first token of the statement being parsed
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
@@ -85,7 +91,16 @@ struct CompileState {
     std::string scratch;  // reused for reading string literals
 };
 
-// Records an error at `token` ("FILE:LINE:COLUMN: message").
+// The parts one after the other (messages are made so, not with operator+).
+inline std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+// Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
+// statement that holds a fault of the lexer (an unterminated string) is its consequence and is
+// left out when the errors are given.
 void add_error(CompileState& state, const Token& token, std::string_view message);
 
 // Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.

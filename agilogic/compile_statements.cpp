@@ -106,7 +106,7 @@ bool parse_if(Parser& parser) {
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
     if (!state.labels.emplace(std::string(name.text), state.code.size()).second) {
-        add_error(state, name, "the label '" + std::string(name.text) + "' is defined twice");
+        add_error(state, name, concat({"the label '", name.text, "' is defined twice"}));
         return false;
     }
     return true;
@@ -135,8 +135,8 @@ bool parse_command(Parser& parser) {
     if (!action) {
         add_error(parser.state, name,
                   agidata::find_logic_test(name.text)
-                      ? std::string(name.text) + " is a test: it belongs in an if's condition"
-                      : "unknown command '" + std::string(name.text) + "'");
+                      ? concat({name.text, " is a test: it belongs in an if's condition"})
+                      : concat({"unknown command '", name.text, "'"}));
         return false;
     }
     advance(parser);
@@ -259,8 +259,8 @@ bool parse_assignment(Parser& parser) {
         if (!found) {
             add_error(parser.state, op,
                       op.kind == TokenKind::end
-                          ? "expected a statement before the end of the file"
-                          : "expected '=' or a command before '" + std::string(op.text) + "'");
+                          ? std::string("expected a statement before the end of the file")
+                          : concat({"expected '=' or a command before '", op.text, "'"}));
             return false;
         }
         Operand value;
@@ -289,6 +289,7 @@ bool parse_indirect_store(Parser& parser) {
 
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
+    parser.state.statement_order = token.order;
     const Token& next = peek(parser, 1);
     if (is_punct(token, ";")) {
         advance(parser);
@@ -340,7 +341,7 @@ void resolve_jumps(CompileState& state) {
         const Token& label = jump.label;
         auto found = state.labels.find(label.text);
         if (found == state.labels.end()) {
-            add_error(state, label, "the label '" + std::string(label.text) + "' is not defined");
+            add_error(state, label, concat({"the label '", label.text, "' is not defined"}));
             continue;
         }
         patch_jump(state, jump.patch, found->second, label);
@@ -351,12 +352,14 @@ void resolve_jumps(CompileState& state) {
 
 void parse_logic(CompileState& state) {
     Parser parser{state, 0, {}};
+    state.parsing = true;
     while (peek(parser).kind != TokenKind::end) {
         const std::size_t before = parser.at;
         if (!parse_statement(parser)) skip_statement(parser);
         // A stray `{` or `}` that neither step consumed.
         if (parser.at == before) advance(parser);
     }
+    state.parsing = false;
     resolve_jumps(state);
 }
 
