@@ -62,7 +62,7 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
         state.index = &own_index;
     }
 
-    state.files.push_back({path, std::make_unique<const std::string>(text)});
+    state.files.push_back({path, text, nullptr});
     state.tokens.reserve(text.size() / 3 + 16);
     lex_file(state, 0);
     collect_directives(state);

@@ -9,6 +9,10 @@ namespace agilogic {
 
 namespace {
 
+bool is_directive(const Token& token, std::string_view name) {
+    return token.text == name;
+}
+
 struct Declaration {
     std::size_t directive;  // token index of `#message`
     std::size_t value;      // token index of the first piece of its text
@@ -112,9 +116,9 @@ void collect_directives(CompileState& state) {
         Token& token = state.tokens[at];
         if (token.kind != TokenKind::directive) continue;
         std::size_t span = 1;
-        if (token.text == "#define") {
+        if (is_directive(token, "#define")) {
             span = read_define(state, at);
-        } else if (token.text == "#message") {
+        } else if (is_directive(token, "#message")) {
             span = read_message_line(state, at, declarations);
         } else {
             add_error(state, token, concat({"unknown directive '", token.text, "'"}));

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "agidata/logic_commands.h"
 #include "agilogic/compile.h"
 #include "agilogic/name_lookup.h"
 
@@ -33,14 +34,23 @@ struct Token {
     std::uint16_t file = 0;  // index into CompileState::files
     std::uint32_t line = 0;
     std::uint32_t column = 0;
-    std::uint32_t number = 0;  // a number's value, held at 65536 at most
-    std::uint32_t order = 0;   // the token's place among all tokens lexed: source order
-    std::string_view text;     // into the file's text (or a define's value), never copied
+    // A number's value, held at 65536 at most; an operator's punct_code.
+    std::uint32_t number = 0;
+    std::uint32_t order = 0;  // the token's place among all tokens lexed: source order
+    std::string_view text;    // into the file's text (or a define's value), never copied
 };
+
+// An operator of one or two characters as one number, compared without comparing texts.
+constexpr std::uint32_t punct_code(std::string_view text) {
+    return text.empty() ? 0
+                        : static_cast<unsigned char>(text[0]) |
+                              (text.size() > 1 ? static_cast<unsigned char>(text[1]) << 8 : 0u);
+}
 
 struct SourceFile {
     std::string path;
-    std::unique_ptr<const std::string> text;  // kept in place: tokens point into it
+    std::string_view text;                     // tokens point into it
+    std::unique_ptr<const std::string> owned;  // the text of an #included file
 };
 
 struct CompileError {

@@ -46,8 +46,24 @@ bool end_statement(Parser& parser) {
     return expect(parser, ";");
 }
 
+void parse_block_inside(Parser& parser);
+
 // `{ statements }`, or one statement.
 void parse_block(Parser& parser) {
+    if (parser.stopped) return;
+    if (parser.depth == kDeepestBlock) {
+        add_error(parser.state, peek(parser),
+                  concat({"blocks nested more than ", std::to_string(kDeepestBlock), " deep"}));
+        parser.stopped = true;
+        parser.at = parser.state.tokens.size() - 1;
+        return;
+    }
+    ++parser.depth;
+    parse_block_inside(parser);
+    --parser.depth;
+}
+
+void parse_block_inside(Parser& parser) {
     if (!is_punct(peek(parser), "{")) {
         if (!parse_statement(parser)) skip_statement(parser);
         return;
@@ -61,6 +77,7 @@ void parse_block(Parser& parser) {
             return;
         }
         if (token.kind == TokenKind::end) {
+            if (parser.stopped) return;
             add_error(parser.state, open, "unbalanced braces: this '{' is not closed");
             return;
         }
@@ -131,10 +148,10 @@ bool parse_goto(Parser& parser) {
 
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
-    const agidata::LogicCommand* action = agidata::find_logic_action(name.text);
+    const agidata::LogicCommand* action = find_action(parser, name.text);
     if (!action) {
         add_error(parser.state, name,
-                  agidata::find_logic_test(name.text)
+                  find_test(parser, name.text)
                       ? concat({name.text, " is a test: it belongs in an if's condition"})
                       : concat({"unknown command '", name.text, "'"}));
         return false;
@@ -198,7 +215,7 @@ bool emit_arithmetic(Parser& parser, const Arithmetic& arithmetic, const Operand
 // After `target =`: `n`, `vB`, `*vB`, `vA OP n|vB`, and for a string `sN = "text"`.
 bool parse_assignment_value(Parser& parser, const Operand& target) {
     if (target.kind == Operand::Kind::letter && target.letter == 's') {
-        const agidata::LogicCommand* set_string = agidata::find_logic_action("set.string");
+        const agidata::LogicCommand* set_string = &agidata::logic_actions()[0x72];
         parser.operands.resize(2);
         parser.operands[0] = target;
         if (!read_operand(parser, parser.operands[1])) return false;
@@ -326,7 +343,7 @@ bool parse_statement(Parser& parser) {
         return parse_command(parser);
     }
     if (is_punct(token, "++") || is_punct(token, "--")) {
-        const std::uint8_t opcode = token.text == "++" ? 0x01 : 0x02;
+        const std::uint8_t opcode = is_punct(token, "++") ? 0x01 : 0x02;
         advance(parser);
         Operand target;
         return read_operand(parser, target) && emit_one(parser, opcode, target) &&
