@@ -29,8 +29,9 @@ void finish(CompileState& state, CompileResult& result) {
         return;
     }
     agidata::LogicMessages messages;
-    messages.code.resize(2);
-    agidata::put_u16le(messages.code.data(), state.code.size());
+    messages.code.reserve(state.code.size() + 2);
+    messages.code.push_back(static_cast<std::uint8_t>(state.code.size() & 0xFF));
+    messages.code.push_back(static_cast<std::uint8_t>(state.code.size() >> 8));
     messages.code.insert(messages.code.end(), state.code.begin(), state.code.end());
     messages.texts = message_texts(state);
     std::string error;
@@ -61,7 +62,7 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
         state.index = &own_index;
     }
 
-    state.files.push_back({path, std::make_unique<const std::string>(text)});
+    state.files.push_back({path, text, nullptr});
     state.tokens.reserve(text.size() / 3 + 16);
     lex_file(state, 0);
     collect_directives(state);
@@ -72,7 +73,15 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
     std::stable_sort(
         state.errors.begin(), state.errors.end(),
         [](const CompileError& a, const CompileError& b) { return a.order < b.order; });
-    for (CompileError& error : state.errors) result.errors.push_back(std::move(error.text));
+    std::optional<std::size_t> lexical;  // the last fault of the lexer so far
+    for (CompileError& error : state.errors) {
+        if (error.lexical) {
+            lexical = error.order;
+        } else if (lexical && *lexical >= error.statement) {
+            continue;
+        }
+        result.errors.push_back(std::move(error.text));
+    }
     result.ok = result.errors.empty();
     if (!result.ok) result.logic.clear();
     return result;

@@ -28,7 +28,7 @@ constexpr Comparison kComparisons[] = {
 const Comparison* comparison_at(const Token& token) {
     if (token.kind != TokenKind::punct) return nullptr;
     for (const Comparison& comparison : kComparisons) {
-        if (token.text == comparison.op) return &comparison;
+        if (token.number == punct_code(comparison.op)) return &comparison;
     }
     return nullptr;
 }
@@ -88,12 +88,12 @@ bool parse_test(Parser& parser) {
     }
     if (name.kind == TokenKind::name && is_punct(peek(parser, 1), "(") &&
         !letter_argument(name.text)) {
-        const agidata::LogicCommand* test = agidata::find_logic_test(name.text);
+        const agidata::LogicCommand* test = find_test(parser, name.text);
         if (!test) {
             add_error(parser.state, name,
-                      agidata::find_logic_action(name.text)
-                          ? std::string(name.text) + " is an action, not a test"
-                          : "unknown test '" + std::string(name.text) + "'");
+                      find_action(parser, name.text)
+                          ? concat({name.text, " is an action, not a test"})
+                          : concat({"unknown test '", name.text, "'"}));
             return false;
         }
         advance(parser);
@@ -113,11 +113,10 @@ bool parse_test(Parser& parser) {
         parser.state.code.push_back(0x07);
         return emit_operand_byte(parser, operand);
     }
-    add_error(
-        parser.state, operand.token,
-        "expected a test before " + std::string(operand.token.kind == TokenKind::string
-                                                    ? "a text"
-                                                    : "'" + std::string(operand.token.text) + "'"));
+    add_error(parser.state, operand.token,
+              operand.token.kind == TokenKind::string
+                  ? std::string("expected a test before a text")
+                  : concat({"expected a test before '", operand.token.text, "'"}));
     return false;
 }
 
@@ -151,8 +150,8 @@ bool parse_or_group(Parser& parser) {
 bool parse_condition(Parser& parser) {
     std::vector<std::uint8_t>& code = parser.state.code;
     const std::size_t start = code.size();
-    std::string_view joiner;
-    bool grouped = false;  // a term in parentheses was written
+    std::uint32_t joiner = 0;  // the punct_code of && or || once one is read
+    bool grouped = false;      // a term in parentheses was written
     for (;;) {
         if (is_punct(peek(parser), "(")) {
             grouped = true;
@@ -162,18 +161,18 @@ bool parse_condition(Parser& parser) {
         }
         const Token& next = peek(parser);
         if (!is_punct(next, "&&") && !is_punct(next, "||")) break;
-        if (!joiner.empty() && joiner != next.text) {
+        if (joiner != 0 && joiner != next.number) {
             add_error(parser.state, next, "'&&' and '||' mixed: put the or-group in parentheses");
             return false;
         }
-        joiner = next.text;
+        joiner = next.number;
         advance(parser);
     }
-    if (joiner == "||" && grouped) {
+    if (joiner == punct_code("||") && grouped) {
         add_error(parser.state, peek(parser), "an or-group cannot hold another group");
         return false;
     }
-    if (joiner == "||") {
+    if (joiner == punct_code("||")) {
         // `a || b` without inner parentheses: the whole condition is one or-group.
         code.insert(code.begin() + static_cast<std::ptrdiff_t>(start), kLogicOr);
         code.push_back(kLogicOr);

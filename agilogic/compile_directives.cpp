@@ -9,6 +9,10 @@ namespace agilogic {
 
 namespace {
 
+bool is_directive(const Token& token, std::string_view name) {
+    return token.text == name;
+}
+
 struct Declaration {
     std::size_t directive;  // token index of `#message`
     std::size_t value;      // token index of the first piece of its text
@@ -81,7 +85,7 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
         append_literal(*value, text);
         return text;
     }
-    add_error(state, first, "'" + std::string(first.text) + "' names no text");
+    add_error(state, first, concat({"'", first.text, "' names no text"}));
     return std::nullopt;
 }
 
@@ -106,17 +110,18 @@ void declare(CompileState& state, const Declaration& declaration) {
 }  // namespace
 
 void collect_directives(CompileState& state) {
+    state.lexing = false;
     std::vector<Declaration> declarations;
     for (std::size_t at = 0; at < state.tokens.size(); ++at) {
         Token& token = state.tokens[at];
         if (token.kind != TokenKind::directive) continue;
         std::size_t span = 1;
-        if (token.text == "#define") {
+        if (is_directive(token, "#define")) {
             span = read_define(state, at);
-        } else if (token.text == "#message") {
+        } else if (is_directive(token, "#message")) {
             span = read_message_line(state, at, declarations);
         } else {
-            add_error(state, token, "unknown directive '" + std::string(token.text) + "'");
+            add_error(state, token, concat({"unknown directive '", token.text, "'"}));
         }
         // The directive and what it took are taken out below.
         token.number = static_cast<std::uint32_t>(span);

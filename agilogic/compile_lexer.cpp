@@ -26,11 +26,6 @@ constexpr bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Operators of two characters, then of one.
-constexpr std::string_view kPairs[] = {"==", "!=", "<=", ">=", "&&", "||",
-                                       "++", "--", "+=", "-=", "*=", "/="};
-constexpr std::string_view kSingles = "(){};,:=<>!+-*/";
-
 struct Lexer {
     CompileState& state;
     std::size_t file;
@@ -181,8 +176,7 @@ void follow_include(Lexer& lexer) {
     const std::string normal = normal_form(path);
     for (std::size_t open : state.include_stack) {
         if (normal_form(state.files[open].path) == normal) {
-            add_error(state, directive,
-                      "#include \"" + std::string(name.text) + "\" includes itself");
+            add_error(state, directive, concat({"#include \"", name.text, "\" includes itself"}));
             return;
         }
     }
@@ -193,26 +187,53 @@ void follow_include(Lexer& lexer) {
     }
     std::optional<std::string> text = (*state.read_file)(path);
     if (!text) {
-        add_error(state, directive, "#include \"" + std::string(name.text) + "\" not found");
+        add_error(state, directive, concat({"#include \"", name.text, "\" not found"}));
         return;
     }
     if (state.files.size() >= 65535) return;
-    state.files.push_back({path, std::make_unique<const std::string>(std::move(*text))});
+    auto owned = std::make_unique<const std::string>(std::move(*text));
+    const std::string_view view = *owned;
+    state.files.push_back({path, view, std::move(owned)});
     lex_file(state, state.files.size() - 1);
 }
 
-bool lex_operator(Lexer& lexer) {
-    const std::string_view rest = lexer.text.substr(lexer.at);
-    for (std::string_view pair : kPairs) {
-        if (rest.starts_with(pair)) {
-            lexer.at += 2;
-            push(lexer, make_token(lexer, TokenKind::punct, lexer.at - 2));
-            return true;
-        }
+// The operator at `at`, longest first: its length, or 0 when there is none.
+std::size_t operator_length(std::string_view rest) {
+    const char next = rest.size() > 1 ? rest[1] : 0;
+    switch (rest[0]) {
+        case '=':
+        case '!':
+        case '<':
+        case '>':
+        case '*':
+        case '/':
+            return next == '=' ? 2 : 1;
+        case '+':
+        case '-':
+            return next == '=' || next == rest[0] ? 2 : 1;
+        case '&':
+        case '|':
+            return next == rest[0] ? 2 : 0;
+        case '(':
+        case ')':
+        case '{':
+        case '}':
+        case ';':
+        case ',':
+        case ':':
+            return 1;
+        default:
+            return 0;
     }
-    if (kSingles.find(rest.front()) == std::string_view::npos) return false;
-    ++lexer.at;
-    push(lexer, make_token(lexer, TokenKind::punct, lexer.at - 1));
+}
+
+bool lex_operator(Lexer& lexer) {
+    const std::size_t length = operator_length(lexer.text.substr(lexer.at));
+    if (length == 0) return false;
+    lexer.at += length;
+    Token token = make_token(lexer, TokenKind::punct, lexer.at - length);
+    token.number = punct_code(token.text);
+    push(lexer, token);
     return true;
 }
 
@@ -240,7 +261,7 @@ void lex_one(Lexer& lexer) {
     } else if (!lex_operator(lexer)) {
         const std::size_t start = lexer.at;
         ++lexer.at;
-        error_here(lexer, start, "unexpected character '" + std::string(1, c) + "'");
+        error_here(lexer, start, concat({"unexpected character '", std::string_view(&c, 1), "'"}));
     }
 }
 
@@ -248,7 +269,8 @@ void lex_one(Lexer& lexer) {
 
 void lex_file(CompileState& state, std::size_t file) {
     state.include_stack.push_back(file);
-    Lexer lexer{state, file, *state.files[file].text};
+    state.lexing = true;
+    Lexer lexer{state, file, state.files[file].text};
     while (lexer.at < lexer.text.size()) lex_one(lexer);
     state.include_stack.pop_back();
 }

@@ -18,7 +18,7 @@ std::string shown(const Token& token) {
         case TokenKind::string:
             return "a text";
         default:
-            return "'" + std::string(token.text) + "'";
+            return concat({"'", token.text, "'"});
     }
 }
 
@@ -137,8 +137,8 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
                           : operand.kind == Operand::Kind::letter && operand.letter == letter;
     if (!fits) {
         add_error(parser.state, operand.token,
-                  "argument " + std::to_string(index + 1) + " of " + std::string(name.text) +
-                      " must be " + describe_kind(kind));
+                  concat({"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
+                          describe_kind(kind)}));
         return false;
     }
     std::uint32_t value = operand.number;
@@ -221,7 +221,7 @@ bool expect(Parser& parser, std::string_view text) {
         advance(parser);
         return true;
     }
-    std::string message = "expected '" + std::string(text) + "' before " + shown(peek(parser));
+    std::string message = concat({"expected '", text, "' before ", shown(peek(parser))});
     if (text == ")" || text == "(") message = "unbalanced parentheses: " + message;
     if (text == "}") message = "unbalanced braces: " + message;
     add_error(parser.state, peek(parser), message);
@@ -283,9 +283,9 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
     }
     if (parser.operands.size() != command.argument_count) {
         add_error(state, name,
-                  std::string(name.text) + " takes " + std::to_string(command.argument_count) +
-                      (command.argument_count == 1 ? " argument" : " arguments") + ", not " +
-                      std::to_string(parser.operands.size()));
+                  concat({name.text, " takes ", std::to_string(command.argument_count),
+                          command.argument_count == 1 ? " argument, not " : " arguments, not ",
+                          std::to_string(parser.operands.size())}));
         return false;
     }
     state.code.push_back(command.opcode);

@@ -29,7 +29,12 @@ struct Parser {
     CompileState& state;
     std::size_t at = 0;
     std::vector<Operand> operands;  // a command's arguments, reused from call to call
+    std::size_t depth = 0;          // blocks open
+    bool stopped = false;           // blocks nested too deep: the rest is not read
 };
+
+// Blocks nested deeper than this stop the compile (the parser recurses once per block).
+inline constexpr std::size_t kDeepestBlock = 256;
 
 inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
     const std::vector<Token>& tokens = parser.state.tokens;
@@ -37,11 +42,25 @@ inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
 }
 
 inline bool is_punct(const Token& token, std::string_view text) {
-    return token.kind == TokenKind::punct && token.text == text;
+    return token.kind == TokenKind::punct && token.number == punct_code(text);
 }
 
 inline bool is_word(const Token& token, std::string_view text) {
-    return token.kind == TokenKind::name && token.text == text;
+    if (token.kind != TokenKind::name || token.text.size() != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (token.text[i] != text[i]) return false;
+    }
+    return true;
+}
+
+// The action or test of that name, or nullptr.
+inline const agidata::LogicCommand* find_action(const Parser& parser, std::string_view name) {
+    auto found = parser.state.index->actions.find(name);
+    return found == parser.state.index->actions.end() ? nullptr : found->second;
+}
+inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_view name) {
+    auto found = parser.state.index->tests.find(name);
+    return found == parser.state.index->tests.end() ? nullptr : found->second;
 }
 
 inline void advance(Parser& parser) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "agidata/logic_commands.h"
 #include "agilogic/compile.h"
 #include "agilogic/name_lookup.h"
 
@@ -32,19 +34,30 @@ struct Token {
     std::uint16_t file = 0;  // index into CompileState::files
     std::uint32_t line = 0;
     std::uint32_t column = 0;
-    std::uint32_t number = 0;  // a number's value, held at 65536 at most
-    std::uint32_t order = 0;   // the token's place among all tokens lexed: source order
-    std::string_view text;     // into the file's text (or a define's value), never copied
+    // A number's value, held at 65536 at most; an operator's punct_code.
+    std::uint32_t number = 0;
+    std::uint32_t order = 0;  // the token's place among all tokens lexed: source order
+    std::string_view text;    // into the file's text (or a define's value), never copied
 };
+
+// An operator of one or two characters as one number, compared without comparing texts.
+constexpr std::uint32_t punct_code(std::string_view text) {
+    return text.empty() ? 0
+                        : static_cast<unsigned char>(text[0]) |
+                              (text.size() > 1 ? static_cast<unsigned char>(text[1]) << 8 : 0u);
+}
 
 struct SourceFile {
     std::string path;
-    std::unique_ptr<const std::string> text;  // kept in place: tokens point into it
+    std::string_view text;                     // tokens point into it
+    std::unique_ptr<const std::string> owned;  // the text of an #included file
 };
 
 struct CompileError {
-    std::size_t order = 0;  // the place of the token the error belongs to, for source order
-    std::string text;       // "FILE:LINE:COLUMN: message"
+    std::size_t order = 0;      // the place of the token the error belongs to, for source order
+    std::size_t statement = 0;  // where the statement being parsed began
+    bool lexical = false;       // found by the lexer
+    std::string text;           // "FILE:LINE:COLUMN: message"
 };
 
 // A use of a label by goto, patched once every label is known.
@@ -67,6 +80,9 @@ struct CompileState {
     std::vector<Token> tokens;
     std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
     std::vector<CompileError> errors;
+    bool lexing = false;              // errors now are the lexer's
+    bool parsing = false;             // errors now are the parser's
+    std::size_t statement_order = 0;  // order of the first token of the statement being parsed
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
@@ -85,7 +101,16 @@ struct CompileState {
     std::string scratch;  // reused for reading string literals
 };
 
-// Records an error at `token` ("FILE:LINE:COLUMN: message").
+// The parts one after the other (messages are made so, not with operator+).
+inline std::string concat(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+// Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
+// statement that holds a fault of the lexer (an unterminated string) is its consequence and is
+// left out when the errors are given.
 void add_error(CompileState& state, const Token& token, std::string_view message);
 
 // Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.

@@ -46,8 +46,24 @@ bool end_statement(Parser& parser) {
     return expect(parser, ";");
 }
 
+void parse_block_inside(Parser& parser);
+
 // `{ statements }`, or one statement.
 void parse_block(Parser& parser) {
+    if (parser.stopped) return;
+    if (parser.depth == kDeepestBlock) {
+        add_error(parser.state, peek(parser),
+                  concat({"blocks nested more than ", std::to_string(kDeepestBlock), " deep"}));
+        parser.stopped = true;
+        parser.at = parser.state.tokens.size() - 1;
+        return;
+    }
+    ++parser.depth;
+    parse_block_inside(parser);
+    --parser.depth;
+}
+
+void parse_block_inside(Parser& parser) {
     if (!is_punct(peek(parser), "{")) {
         if (!parse_statement(parser)) skip_statement(parser);
         return;
@@ -61,6 +77,7 @@ void parse_block(Parser& parser) {
             return;
         }
         if (token.kind == TokenKind::end) {
+            if (parser.stopped) return;
             add_error(parser.state, open, "unbalanced braces: this '{' is not closed");
             return;
         }
@@ -106,7 +123,7 @@ bool parse_if(Parser& parser) {
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
     if (!state.labels.emplace(std::string(name.text), state.code.size()).second) {
-        add_error(state, name, "the label '" + std::string(name.text) + "' is defined twice");
+        add_error(state, name, concat({"the label '", name.text, "' is defined twice"}));
         return false;
     }
     return true;
@@ -131,12 +148,12 @@ bool parse_goto(Parser& parser) {
 
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
-    const agidata::LogicCommand* action = agidata::find_logic_action(name.text);
+    const agidata::LogicCommand* action = find_action(parser, name.text);
     if (!action) {
         add_error(parser.state, name,
-                  agidata::find_logic_test(name.text)
-                      ? std::string(name.text) + " is a test: it belongs in an if's condition"
-                      : "unknown command '" + std::string(name.text) + "'");
+                  find_test(parser, name.text)
+                      ? concat({name.text, " is a test: it belongs in an if's condition"})
+                      : concat({"unknown command '", name.text, "'"}));
         return false;
     }
     advance(parser);
@@ -198,7 +215,7 @@ bool emit_arithmetic(Parser& parser, const Arithmetic& arithmetic, const Operand
 // After `target =`: `n`, `vB`, `*vB`, `vA OP n|vB`, and for a string `sN = "text"`.
 bool parse_assignment_value(Parser& parser, const Operand& target) {
     if (target.kind == Operand::Kind::letter && target.letter == 's') {
-        const agidata::LogicCommand* set_string = agidata::find_logic_action("set.string");
+        const agidata::LogicCommand* set_string = &agidata::logic_actions()[0x72];
         parser.operands.resize(2);
         parser.operands[0] = target;
         if (!read_operand(parser, parser.operands[1])) return false;
@@ -259,8 +276,8 @@ bool parse_assignment(Parser& parser) {
         if (!found) {
             add_error(parser.state, op,
                       op.kind == TokenKind::end
-                          ? "expected a statement before the end of the file"
-                          : "expected '=' or a command before '" + std::string(op.text) + "'");
+                          ? std::string("expected a statement before the end of the file")
+                          : concat({"expected '=' or a command before '", op.text, "'"}));
             return false;
         }
         Operand value;
@@ -289,6 +306,7 @@ bool parse_indirect_store(Parser& parser) {
 
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
+    parser.state.statement_order = token.order;
     const Token& next = peek(parser, 1);
     if (is_punct(token, ";")) {
         advance(parser);
@@ -325,7 +343,7 @@ bool parse_statement(Parser& parser) {
         return parse_command(parser);
     }
     if (is_punct(token, "++") || is_punct(token, "--")) {
-        const std::uint8_t opcode = token.text == "++" ? 0x01 : 0x02;
+        const std::uint8_t opcode = is_punct(token, "++") ? 0x01 : 0x02;
         advance(parser);
         Operand target;
         return read_operand(parser, target) && emit_one(parser, opcode, target) &&
@@ -340,7 +358,7 @@ void resolve_jumps(CompileState& state) {
         const Token& label = jump.label;
         auto found = state.labels.find(label.text);
         if (found == state.labels.end()) {
-            add_error(state, label, "the label '" + std::string(label.text) + "' is not defined");
+            add_error(state, label, concat({"the label '", label.text, "' is not defined"}));
             continue;
         }
         patch_jump(state, jump.patch, found->second, label);
@@ -351,12 +369,14 @@ void resolve_jumps(CompileState& state) {
 
 void parse_logic(CompileState& state) {
     Parser parser{state, 0, {}};
+    state.parsing = true;
     while (peek(parser).kind != TokenKind::end) {
         const std::size_t before = parser.at;
         if (!parse_statement(parser)) skip_statement(parser);
         // A stray `{` or `}` that neither step consumed.
         if (parser.at == before) advance(parser);
     }
+    state.parsing = false;
     resolve_jumps(state);
 }
 

@@ -12,7 +12,8 @@ void add_error(CompileState& state, const Token& token, std::string_view message
     text += std::to_string(token.column);
     text += ": ";
     text += message;
-    state.errors.push_back({token.order, std::move(text)});
+    const std::size_t statement = state.parsing ? state.statement_order : token.order;
+    state.errors.push_back({token.order, statement, state.lexing, std::move(text)});
 }
 
 void append_literal(const Token& token, std::string& out) {

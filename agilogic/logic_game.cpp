@@ -184,6 +184,12 @@ void index_logic_game(LogicGame& game) {
     index.names.emplace("gameAboutMsg", as_string_token(game.game_about));
     for (const Define& define : game.globals) index.names.emplace(define.name, define.value);
     for (const Define& define : game.resource_names) index.names.emplace(define.name, define.value);
+    for (const agidata::LogicCommand& action : agidata::logic_actions()) {
+        index.actions.emplace(action.name, &action);
+    }
+    for (const agidata::LogicCommand& test : agidata::logic_tests()) {
+        if (test.name != "-") index.tests.emplace(test.name, &test);
+    }
     index.built = true;
     game.index = std::move(index);
 }

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "agidata/logic_commands.h"
 #include "agidata/words_tok.h"
 #include "agilogic/name_lookup.h"
 
@@ -25,6 +28,8 @@ struct LogicGameIndex {
     // The names `.lgc` source may use besides its own #defines -> the value's token: the
     // reserved names, then globals.txt, then the .wag's resource names and texts; the first wins.
     NameMap<std::string> names;
+    // The actions and tests by name (exact).
+    std::unordered_map<std::string_view, const agidata::LogicCommand*> actions, tests;
 };
 
 // What a logic's source refers to by name, read from the game folder. Every part is empty
