@@ -23,7 +23,8 @@ std::vector<std::string> default_sources(const LogicGame& game) {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         std::error_code kind_error;
         if (it->is_directory(kind_error)) continue;
-        const std::string path = it->path().string();
+        // Named as the user would write it, the same on every system: "src/logic.1.txt".
+        const std::string path = folder + "/" + it->path().filename().string();
         if (logic_number_of(path, game)) sources.push_back(path);
     }
     std::sort(sources.begin(), sources.end());
