@@ -29,6 +29,7 @@ ViewProblem read_cel(std::span<const std::uint8_t> bytes, std::size_t at, int lo
     cel.width = bytes[at];
     cel.height = bytes[at + 1];
     const std::uint8_t flags = bytes[at + 2];
+    cel.flags = flags;
     cel.transparent = flags & 0x0F;
     // A flagged cel is shown mirrored in every loop but the one its bits 4-6 name.
     cel.mirrored = (flags & 0x80) != 0 && ((flags >> 4) & 7) != loop_number;
@@ -63,6 +64,7 @@ ViewReading read_view(std::span<const std::uint8_t> bytes, View& view, std::size
     view = View{};
     if (bytes.size() < kHeaderSize) return problem_at(ViewProblem::header_cut_short);
     if (bytes[0] == 0x0F && bytes[1] == 0xF0) return problem_at(ViewProblem::agi256);
+    view.header = {bytes[0], bytes[1]};
     const int loop_count = bytes[2];
     if (loop_count == 0) return problem_at(ViewProblem::no_loops);
     if (bytes.size() - kHeaderSize < 2 * static_cast<std::size_t>(loop_count)) {
@@ -97,6 +99,7 @@ ViewReading read_view(std::span<const std::uint8_t> bytes, View& view, std::size
     if (description.ok && description.description) {
         const std::string& text = description.description->text;
         view.description.assign(text.begin(), text.end());
+        view.has_description = true;
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,9 @@ struct ViewCel {
     int height = 0;
     std::uint8_t transparent = 0;
     bool mirrored = false;
+    // Byte 2 of the cel's header as stored: the transparent colour in bits 0-3, a loop number in
+    // bits 4-6, the mirror flag in bit 7.
+    std::uint8_t flags = 0;
     std::vector<std::uint8_t> pixels;
 };
 
@@ -23,9 +27,13 @@ struct ViewLoop {
 };
 
 struct View {
+    // Bytes 0-1, which AGI v2 and v3 do not use (01 01 in most views).
+    std::array<std::uint8_t, 2> header{1, 1};
     std::vector<ViewLoop> loops;
     // The description's bytes (code page 437, terminator not included); empty for none.
     std::vector<std::uint8_t> description;
+    // True when the view has a description, also an empty one (a lone 00).
+    bool has_description = false;
 };
 
 // What makes a view undrawable. The loop and cel it concerns are in ViewReading.

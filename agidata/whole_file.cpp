@@ -30,11 +30,10 @@ LoadedFile load_whole_file(const std::string& path) {
         return result;
     }
     result.status = LoadStatus::ReadFailed;
-    // A folder opens for reading on POSIX; its first read fails (EISDIR), before its
-    // meaningless length is taken.
-    errno = 0;
-    if (std::fgetc(file.get()) == EOF && std::ferror(file.get())) {
-        result.error = error_or(EIO);
+    // A folder opens for reading on POSIX; it is reported as one before its meaningless length
+    // is sought.
+    if (platform::is_folder(file.get())) {
+        result.error = EISDIR;
         return result;
     }
     errno = 0;
@@ -70,6 +69,10 @@ std::optional<std::size_t> load_file_start(const std::string& path, std::span<st
     std::unique_ptr<std::FILE, FileCloser> file(platform::open_for_reading(path));
     if (!file) {
         error = error_or(ENOENT);
+        return std::nullopt;
+    }
+    if (platform::is_folder(file.get())) {
+        error = EISDIR;
         return std::nullopt;
     }
     errno = 0;

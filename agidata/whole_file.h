@@ -12,8 +12,8 @@ namespace agidata {
 enum class LoadStatus {
     Ok,
     OpenFailed,  // the file could not be opened; `error` holds errno
-    ReadFailed,  // it opened but could not be read whole (a folder, a read error); `error` holds
-                 // errno
+    ReadFailed,  // it opened but could not be read whole (a folder: EISDIR, a read error);
+                 // `error` holds errno
     NoMemory,    // its bytes could not be allocated
 };
 
@@ -30,7 +30,7 @@ LoadedFile load_whole_file(const std::string& path);
 // Reads `path` from its start into `buffer`, at most buffer.size() bytes: for reading many files
 // into one buffer when no more than a known length is wanted (a longer file fills the buffer
 // whole). Gives the count read, or nothing with `error` set to errno when the file cannot be
-// opened or read (a folder fails with EISDIR on POSIX).
+// opened or read (a folder fails with EISDIR).
 std::optional<std::size_t> load_file_start(const std::string& path, std::span<std::uint8_t> buffer,
                                            int& error);
 

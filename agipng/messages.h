@@ -8,20 +8,29 @@ namespace agipng {
 // Standard output for --help (then the manual page line), standard error when no FILE or an
 // unknown option is given.
 inline constexpr const char kUsage[] =
-    "Usage: agipng [--priority] [--native | --scale N] [--animate] [--delay MS] [-o DIR]\n"
-    "              [--picture | --view] FILE...\n"
-    "Draws AGI pictures (PIC.n) and views (VIEW.n) as PNG images, named after each FILE.\n"
+    "Usage: agipng [--priority] [--native | --scale N] [--animate] [--delay MS] [--cels]\n"
+    "              [--charset CP] [-o DIR] [--picture | --view] FILE...\n"
+    "       agipng import [--charset CP] [-o FILE] FOLDER...\n"
+    "Draws AGI pictures (PIC.n) and views (VIEW.n) as PNG images, named after each FILE;\n"
+    "writes views back from their cels' images.\n"
     "\n"
     "  --priority   also draw each picture's priority screen (PIC.n.priority.png)\n"
     "  --native     one image pixel per AGI pixel (a picture is 160x168)\n"
     "  --scale N    multiply the default 2x1 image pixels per AGI pixel by N (1 to 8)\n"
     "  --animate    also an animated PNG of each loop of a view (VIEW.n.loop-L.png)\n"
     "  --delay MS   milliseconds each frame of an animation is shown (0 to 65535, default 100)\n"
+    "  --cels       write each view as a folder VIEW.n/ of one PNG a cel and view.txt, to edit\n"
+    "               and import, instead of its sheet\n"
+    "  --charset CP the code page of view descriptions (default 437)\n"
     "  -o DIR       write the images into DIR (default: the current folder)\n"
     "  --picture    the FILEs after it are pictures, whatever their names\n"
     "  --view       the FILEs after it are views, whatever their names\n"
     "  --help       show this text\n"
-    "  --version    show the version\n";
+    "  --version    show the version\n"
+    "\n"
+    "  import       write each FOLDER that --cels made (edited or not) as the view\n"
+    "               view/VIEW.n, n from the FOLDER's name; all of them or, on any error, none\n"
+    "  -o FILE      (import) the view file to write, for one FOLDER\n";
 
 // Standard error. %s: the option.
 inline constexpr const char kUnknownOption[] = "agipng: unknown option %s\n";
@@ -31,8 +40,12 @@ inline constexpr const char kBadScale[] =
     "agipng: --scale takes a whole number from 1 to 8, not '%s'\n";
 inline constexpr const char kBadDelay[] =
     "agipng: --delay takes a whole number of milliseconds from 0 to 65535, not '%s'\n";
+// %s: the value given after --charset.
+inline constexpr const char kBadCharset[] =
+    "agipng: %s: not a code page of one byte per character that this system knows\n";
+// %u: the code page.
 inline constexpr const char kNoCodePage[] =
-    "agipng: code page 437 is not available here; view descriptions are left out\n";
+    "agipng: code page %u is not available here; view descriptions are left out\n";
 
 // Standard error. The first %s: the FILE.
 inline constexpr const char kUnknownKind[] =
@@ -56,5 +69,23 @@ inline constexpr const char kTooManyPixels[] = "the cels hold too many pixels to
 inline constexpr const char kImageTooLarge[] = "the image would be too large";
 // %s: the output file, then the system's text for what went wrong.
 inline constexpr const char kWriteFailed[] = "%s: %s\n";
+
+// --cels. %s: the view file; %u: the code page.
+inline constexpr const char kDescriptionNeedsCodePage[] =
+    "%s: code page %u is not available here, so the description cannot be written; no folder "
+    "written\n";
+
+// import, standard error. %s: the file or folder, then what is wrong.
+inline constexpr const char kImportError[] = "%s: %s\n";
+// %s: view.txt, %zu: its line, %s: what is wrong.
+inline constexpr const char kViewTextError[] = "%s:%zu: %s\n";
+inline constexpr const char kImportOneFolder[] = "agipng: import -o FILE takes one FOLDER\n";
+inline constexpr const char kImportNoFolder[] = "agipng: import needs a FOLDER\n";
+inline constexpr const char kNoViewNumber[] =
+    "the folder's name carries no view number (VIEW.n); give -o FILE";
+inline constexpr const char kNothingImported[] =
+    "agipng: nothing was written; the views are as they were\n";
+inline constexpr const char kPartlyImported[] =
+    "agipng: only some of the views were replaced; run the import again\n";
 
 }  // namespace agipng

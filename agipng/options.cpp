@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "agipng/messages.h"
 #include "agipng/run.h"
+#include "agitools/code_page_name.h"
 
 namespace agipng {
 
@@ -30,7 +32,8 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& options
             options.files.push_back({arg, kind});
             continue;
         }
-        const bool takes_value = arg == "--scale" || arg == "--delay" || arg == "-o";
+        const bool takes_value =
+            arg == "--scale" || arg == "--delay" || arg == "-o" || arg == "--charset";
         if (takes_value && i + 1 >= args.size()) {
             std::fprintf(stderr, kMissingValue, arg.c_str());
             return ParseResult::usage_error;
@@ -57,6 +60,15 @@ ParseResult parse_options(const std::vector<std::string>& args, Options& options
                 return ParseResult::usage_error;
             }
             options.delay_ms = static_cast<std::uint16_t>(ms);
+        } else if (arg == "--cels") {
+            options.cels = true;
+        } else if (arg == "--charset") {
+            const std::optional<unsigned> page = agitools::code_page_number(args[++i]);
+            if (!page) {
+                std::fprintf(stderr, kBadCharset, args[i].c_str());
+                return ParseResult::usage_error;
+            }
+            options.code_page = *page;
         } else if (arg == "-o") {
             options.output_dir = args[++i];
         } else if (arg == "--picture") {

@@ -40,17 +40,20 @@ png::Palette view_palette(std::uint8_t transparent) {
     return {std::span(kPaletteColours).first(transparent < 16 ? 16 : 17), transparent};
 }
 
+}  // namespace
+
 std::string file_name_of(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The output's path: the input's file name with `suffix`, in the output folder.
 std::string output_path(const Run& run, const std::string& input, const std::string& suffix) {
     const std::string name = file_name_of(input) + suffix;
     if (run.options.output_dir.empty()) return name;
     return (std::filesystem::path(run.options.output_dir) / name).string();
 }
+
+namespace {
 
 void write_output(Run& run, const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::error_code error;
@@ -70,6 +73,8 @@ bool load(Run& run, const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes = std::move(file.bytes);
     return true;
 }
+
+}  // namespace
 
 const char* problem_text(agidata::ViewProblem problem) {
     using agidata::ViewProblem;
@@ -113,15 +118,22 @@ void report_view(Run& run, const std::string& path, int loop, int cel, const cha
     run.status = 1;
 }
 
-std::vector<png::Text> description_texts(Run& run, const agidata::View& view) {
-    if (view.description.empty()) return {};
+const platform::CodePage* description_code_page(Run& run) {
     if (!run.code_page_tried) {
         run.code_page_tried = true;
-        run.code_page_437 = platform::load_code_page(437);
-        if (!run.code_page_437) std::fputs(kNoCodePage, stderr);
+        run.code_page = platform::load_code_page(run.options.code_page);
+        if (!run.code_page) std::fprintf(stderr, kNoCodePage, run.options.code_page);
     }
-    if (!run.code_page_437) return {};
-    return {{"Description", platform::code_page_to_utf8(*run.code_page_437, view.description)}};
+    return run.code_page ? &*run.code_page : nullptr;
+}
+
+namespace {
+
+std::vector<png::Text> description_texts(Run& run, const agidata::View& view) {
+    if (view.description.empty()) return {};
+    const platform::CodePage* page = description_code_page(run);
+    if (page == nullptr) return {};
+    return {{"Description", platform::code_page_to_utf8(*page, view.description)}};
 }
 
 png::IndexedImage indexed(const agidata::ViewImage& image) {
@@ -161,6 +173,22 @@ void draw_picture_file(Run& run, const std::string& path) {
     }
 }
 
+namespace {
+
+void draw_sheet(Run& run, const std::string& path, const agidata::View& view,
+                std::span<const png::Text> texts) {
+    agidata::ViewImage sheet;
+    if (!agidata::lay_out_sheet(view, run.options.scale, sheet)) {
+        report_view(run, path, -1, -1, kImageTooLarge);
+        return;
+    }
+    write_output(
+        run, output_path(run, path, ".png"),
+        png::write_png(*run.png_workspace, indexed(sheet), view_palette(sheet.transparent), texts));
+}
+
+}  // namespace
+
 void draw_view_file(Run& run, const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!load(run, path, bytes)) return;
@@ -170,15 +198,11 @@ void draw_view_file(Run& run, const std::string& path) {
         report_view(run, path, reading.loop, reading.cel, problem_text(reading.problem));
         return;
     }
-    agidata::ViewImage sheet;
-    if (!agidata::lay_out_sheet(view, run.options.scale, sheet)) {
-        report_view(run, path, -1, -1, kImageTooLarge);
-        return;
-    }
-    const std::vector<png::Text> texts = description_texts(run, view);
-    write_output(
-        run, output_path(run, path, ".png"),
-        png::write_png(*run.png_workspace, indexed(sheet), view_palette(sheet.transparent), texts));
+    if (run.options.cels) write_view_cels(run, path, bytes);
+    const std::vector<png::Text> texts = run.options.cels && !run.options.animate
+                                             ? std::vector<png::Text>{}
+                                             : description_texts(run, view);
+    if (!run.options.cels) draw_sheet(run, path, view, texts);
     if (!run.options.animate) return;
 
     std::vector<agidata::ViewImage> frames;
@@ -202,6 +226,9 @@ int run_agipng(const std::vector<std::string>& args) {
     if (std::optional<int> status = agitools::answer_standard_question(args, "agipng", kUsage)) {
         std::fflush(stdout);
         return *status;
+    }
+    if (!args.empty() && args[0] == "import") {
+        return run_import(std::vector<std::string>(args.begin() + 1, args.end()));
     }
     Run run;
     switch (parse_options(args, run.options)) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ struct Options {
     agidata::PixelScale scale{2, 1};
     bool animate = false;
     std::uint16_t delay_ms = 100;
-    std::string output_dir;  // empty: the current folder
+    bool cels = false;         // views as folders of cel images instead of sheets
+    unsigned code_page = 437;  // of view descriptions
+    std::string output_dir;    // empty: the current folder
     std::vector<InputFile> files;
 };
 
@@ -45,7 +48,7 @@ struct Run {
     png::WorkspaceHandle png_workspace;
     // Loaded at the first view with a description; `code_page_tried` keeps a failure from
     // being reported twice.
-    std::optional<platform::CodePage> code_page_437;
+    std::optional<platform::CodePage> code_page;
     bool code_page_tried = false;
     int status = 0;
 };
@@ -57,8 +60,24 @@ FileKind kind_from_name(const std::string& path);
 // Draws one picture file: its PNG, and with --priority its priority screen's.
 void draw_picture_file(Run& run, const std::string& path);
 
-// Draws one view file: its sheet, and with --animate a PNG of each loop.
+// Draws one view file: its sheet (with --cels its folder of cels instead), and with --animate
+// a PNG of each loop.
 void draw_view_file(Run& run, const std::string& path);
+
+// Writes one view file as the folder VIEW.n/ of its cels' images and view.txt (view_cels.cpp).
+void write_view_cels(Run& run, const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Shared by the outputs: the output's path (the input's file name with `suffix`, in the output
+// folder); the code page of descriptions, loaded once (nothing when the system lacks it, said
+// once); one message for a view that cannot be drawn.
+std::string output_path(const Run& run, const std::string& input, const std::string& suffix);
+std::string file_name_of(const std::string& path);
+const platform::CodePage* description_code_page(Run& run);
+void report_view(Run& run, const std::string& path, int loop, int cel, const char* what);
+const char* problem_text(agidata::ViewProblem problem);
+
+// `agipng import` with its arguments (those after "import"): view_import.cpp.
+int run_import(const std::vector<std::string>& args);
 
 // The whole run for the given arguments (program name excluded). Returns the exit status: 0
 // when every file was drawn and written.

@@ -3,27 +3,12 @@
 
 #include "agitext/messages.h"
 #include "agitext/run.h"
+#include "agitools/code_page_name.h"
 #include "agitools/standard_questions.h"
 
 namespace agitext {
 
 namespace {
-
-// "437", "CP437" or "cp437"; nothing for anything else.
-std::optional<unsigned> code_page_number(const std::string& given) {
-    std::string digits = given;
-    if (digits.size() > 2 && (digits[0] == 'C' || digits[0] == 'c') &&
-        (digits[1] == 'P' || digits[1] == 'p')) {
-        digits = digits.substr(2);
-    }
-    if (digits.empty() || digits.size() > 5) return std::nullopt;
-    unsigned number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        number = number * 10 + static_cast<unsigned>(c - '0');
-    }
-    return number;
-}
 
 int usage() {
     std::fputs(text::kUsage, stderr);
@@ -64,7 +49,7 @@ std::optional<int> parse_options(const std::vector<std::string>& args, Settings&
                 settings.output = value;
                 continue;
             }
-            const std::optional<unsigned> number = code_page_number(value);
+            const std::optional<unsigned> number = agitools::code_page_number(value);
             if (!number) {
                 std::fprintf(stderr, text::kUnknownCodePage, value.c_str());
                 return 1;

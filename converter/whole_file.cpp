@@ -28,6 +28,14 @@ LoadStatus load_whole_file(const std::string& path, WholeFile& file) {
         std::perror(path.c_str());
         return LoadStatus::OpenFailed;
     }
+    // A folder opens for reading on POSIX; it is reported as one before its meaningless length
+    // is sought (the seek fails with EINVAL on tmpfs).
+    if (platform::is_folder(stream)) {
+        errno = EISDIR;
+        LoadStatus status = report_read_failure(path);
+        std::fclose(stream);
+        return status;
+    }
     errno = 0;
     if (std::fseek(stream, 0, SEEK_END) != 0) {
         LoadStatus status = report_read_failure(path);
@@ -39,17 +47,6 @@ LoadStatus load_whole_file(const std::string& path, WholeFile& file) {
         LoadStatus status = report_read_failure(path);
         std::fclose(stream);
         return status;
-    }
-    // A folder opens and may report any length; its first read fails. Try one byte before the
-    // buffer is allocated, so that a folder is reported as such rather than as a failed
-    // allocation of its made-up length.
-    if (end > 0) {
-        errno = 0;
-        if (std::fgetc(stream) == EOF || std::fseek(stream, 0, SEEK_SET) != 0) {
-            LoadStatus status = report_read_failure(path);
-            std::fclose(stream);
-            return status;
-        }
     }
     const std::size_t size = static_cast<std::size_t>(end);
     std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);

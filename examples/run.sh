@@ -4,8 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libgme-dev \
-    zlib1g-dev libpng-dev
+# What the tools' build needs, no more: configuring leaves out, naming their Debian packages,
+# the tests whose programs and libraries are missing (./test.sh installs them all).
+scripts/install-packages cmake ninja-build g++ zlib1g-dev
 cmake --preset default >/dev/null
 cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext agilogic \
     >/dev/null

@@ -20,6 +20,12 @@ bool overwrite_file(const std::string& path, std::span<const std::uint8_t> bytes
 // program writes to opens at once and reads as empty. Nothing (errno set) when it does not open.
 std::FILE* open_for_reading(const std::string& path);
 
+// True when `file`, opened for reading, is a folder. POSIX systems open a folder for reading,
+// and what a seek or a read in it then gives depends on the file system (tmpfs refuses the seek
+// to its end with EINVAL, ext4 allows it and refuses the read with EISDIR): a reader of whole
+// files asks this first, so that a folder is reported as one (EISDIR) on every file system.
+bool is_folder(std::FILE* file);
+
 // True when something of that name is there: a file, a folder, or a link, also a link to
 // nothing or a file that cannot be read. A name taken so is never written over unasked.
 bool name_exists(const std::filesystem::path& path);

@@ -1,5 +1,7 @@
 // agipng on 100 generated pictures of 1 to 8 KB and 100 generated views (bench/agipng/
 // generated_art.h), side by side in one run:
+// - `agipng --cels` writing the 100 views' cel folders beside `agipng import` writing the views
+//   back from them, each a whole process;
 // - drawing one picture (both screens) beside zlib deflating that picture's finished 320x168
 //   PNG rows, at each deflate level with no row filter;
 // - the PNG files' total beside what `optipng -o2` makes of the same files, at each level;
@@ -20,6 +22,7 @@
 #include "agidata/picture_draw.h"
 #include "agidata/view.h"
 #include "agidata/view_sheet.h"
+#include "agidata/view_write.h"
 #include "bench/agipng/generated_art.h"
 #include "bench/extractor/process.h"
 #include "platform/write_replacing.h"
@@ -32,7 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kOptipng = "/usr/bin/optipng";
+constexpr const char* kOptipng = OPTIPNG_PATH;
 constexpr int kPictures = 100;
 constexpr int kViews = 100;
 // The program's settings: png::DeflateSettings{} (level 7, no row filter).
@@ -301,6 +304,85 @@ BENCHMARK(BM_ZlibAloneWriting200Files)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond);
+
+// The 100 generated views as the view writer lays them out (the mirror loops sharing their
+// source's cels, as real views do), so that an import gives each back byte for byte.
+const std::vector<Bytes>& written_views() {
+    static const std::vector<Bytes> views = [] {
+        std::vector<Bytes> written;
+        for (const Bytes& view : art().views) {
+            agidata::ViewPlan plan;
+            agidata::plan_view(view, plan);
+            written.push_back(agidata::write_view(plan).bytes);
+        }
+        return written;
+    }();
+    return views;
+}
+
+// The artist's loop as whole processes, on the 100 generated views (4 loops of 6 cels, two of
+// them mirrors): `agipng --cels` writing their folders of cel images and view.txt, and
+// `agipng import` writing the 100 views back from those folders. Importing a view is to cost no
+// more than 1.5 times writing its cels.
+void BM_AgipngCelsProcess100Views(benchmark::State& state) {
+    const std::vector<Bytes>& views = written_views();
+    testsupport::WorkDir dir;
+    fs::create_directories("view");
+    std::vector<std::string> args = {AGIPNG_PATH, "--cels", "-o", "cels"};
+    for (int i = 0; i < kViews; ++i) {
+        const std::string name = "view/VIEW." + std::to_string(i);
+        testsupport::write_file(name, views[static_cast<std::size_t>(i)]);
+        args.push_back(name);
+    }
+    const double before = children_cpu_seconds();
+    for (auto _ : state) {
+        if (bench::run_process(args) != 0) state.SkipWithError("agipng --cels failed");
+        state.PauseTiming();
+        fs::remove_all("cels");
+        sync();
+        state.ResumeTiming();
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("100 views into new folders");
+}
+BENCHMARK(BM_AgipngCelsProcess100Views)->Unit(benchmark::kMillisecond);
+
+void BM_AgipngImportProcess100Views(benchmark::State& state) {
+    const std::vector<Bytes>& views = written_views();
+    testsupport::WorkDir dir;
+    fs::create_directories("view");
+    std::vector<std::string> cels = {AGIPNG_PATH, "--cels", "-o", "cels"};
+    std::vector<std::string> args = {AGIPNG_PATH, "import"};
+    for (int i = 0; i < kViews; ++i) {
+        const std::string name = "VIEW." + std::to_string(i);
+        testsupport::write_file("view/" + name, views[static_cast<std::size_t>(i)]);
+        cels.push_back("view/" + name);
+        args.push_back("cels/" + name);
+    }
+    if (bench::run_process(cels) != 0) {
+        state.SkipWithError("agipng --cels failed");
+        return;
+    }
+    sync();
+    const double before = children_cpu_seconds();
+    for (auto _ : state) {
+        if (bench::run_process(args) != 0) state.SkipWithError("agipng import failed");
+        state.PauseTiming();
+        sync();
+        state.ResumeTiming();
+    }
+    for (int i = 0; i < kViews; ++i) {
+        if (testsupport::read_file("view/VIEW." + std::to_string(i)) !=
+            views[static_cast<std::size_t>(i)]) {
+            state.SkipWithError("a view did not come back byte for byte");
+        }
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
+                                                          benchmark::Counter::kAvgIterations);
+    state.SetLabel("100 views replaced");
+}
+BENCHMARK(BM_AgipngImportProcess100Views)->Unit(benchmark::kMillisecond);
 
 // zlib alone on the same 200 images' rows at the program's settings.
 void BM_ZlibAlone200Images(benchmark::State& state) {

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr const char* kMsgcat = "/usr/bin/msgcat";
-constexpr const char* kMsgfmt = "/usr/bin/msgfmt";
-constexpr const char* kMsgen = "/usr/bin/msgen";
+constexpr const char* kMsgcat = MSGCAT_PATH;
+constexpr const char* kMsgfmt = MSGFMT_PATH;
+constexpr const char* kMsgen = MSGEN_PATH;
 
 // The game in a folder of its own, with its template and msgen's copy of it, made once.
 struct BenchGame {

@@ -21,8 +21,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 namespace fs = std::filesystem;
 
-constexpr const char* kCompress = "/usr/bin/compress";
-constexpr const char* kUncompress = "/usr/bin/uncompress.real";
+constexpr const char* kCompress = COMPRESS_PATH;
+constexpr const char* kUncompress = UNCOMPRESS_PATH;
 constexpr const char* kCopy = "/bin/cp";
 constexpr const char* kOutputFolders[] = {"lgc", "pic", "view", "snd"};
 

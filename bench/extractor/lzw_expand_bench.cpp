@@ -20,8 +20,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kRecordSize = 65535;
 constexpr std::size_t kRecordCount = 256;
-constexpr const char* kCompress = "/usr/bin/compress";
-constexpr const char* kUncompress = "/usr/bin/uncompress.real";
+constexpr const char* kCompress = COMPRESS_PATH;
+constexpr const char* kUncompress = UNCOMPRESS_PATH;
 
 // The text-like records, distinct seeds; the first is the one lzw_expand expands.
 Bytes text_like_records(std::size_t count) {

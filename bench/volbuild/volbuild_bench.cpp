@@ -25,7 +25,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kCompress = "/usr/bin/compress";
+constexpr const char* kCompress = COMPRESS_PATH;
 constexpr const char* kOutputFolders[] = {"lgc", "pic", "view", "snd"};
 constexpr std::size_t kNcompressHeader = 3;
 constexpr std::size_t kV3RecordHeader = 7;

@@ -10,6 +10,7 @@
 #include "agipng/run.h"
 #include "agitools/version.h"
 #include "tests/support/files.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -164,7 +165,7 @@ TEST(Program, APngReachedThroughALinkIsReplacedWhereItIsAndKeepsItsPermissions) 
     fs::permissions("art/title.png", fs::perms::owner_read | fs::perms::owner_write);
     std::error_code error;
     fs::create_symlink("art/title.png", "PIC.1.png", error);
-    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    if (error) AGITOOLS_SKIP_TEST("no symbolic links here: " + error.message());
     EXPECT_EQ(run({"PIC.1"}).status, 0);
     EXPECT_TRUE(fs::is_symlink("PIC.1.png"));
     EXPECT_TRUE(is_png("art/title.png"));

@@ -11,6 +11,7 @@
 #include "converter/messages.h"
 #include "tests/converter/support/converter_run.h"
 #include "tests/support/files.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -591,7 +592,7 @@ TEST(Output, FolderAsOutput) {
 
 // A failed write is reported with perror; the status is 1.
 TEST(Output, FailedWriteIsReported) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) AGITOOLS_SKIP_TEST("no /dev/full");
     WorkDir dir;
     write_file("in.gal", {0x00, 0x00});
     const auto result = run_in_process({"in.gal", "/dev/full", "--overwrite"});

@@ -9,6 +9,7 @@
 #include "agidata/lzw.h"
 #include "agidata/lzw_compress.h"
 #include "tests/support/files.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -307,7 +308,7 @@ TEST(ExtractorRun, OutputsThatCannotBeWrittenMakeTheRunFail) {
 }
 
 TEST(ExtractorRun, AFailedWriteIsReportedAndMakesTheRunFail) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (!fs::exists("/dev/full")) AGITOOLS_SKIP_TEST("no /dev/full");
     testsupport::WorkDir dir;
     write_file("VOL.0", short_record({1}));
     write_file("LOGDIR", {0, 0, 0, 0, 0, 0});

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "tests/faults/tool_run.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace faulttest {
@@ -27,7 +28,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 TEST(DiskFull, ExtractorReportsEveryOutputThatDoesNotFit) {
     testsupport::WorkDir work;
     TmpfsMount disk(work.path / "disk", "512k");
-    if (!disk.mounted) GTEST_SKIP() << disk.skip_reason;
+    if (!disk.mounted) AGITOOLS_SKIP_TEST(disk.skip_reason);
     copy_sample_game("v2", disk.path);
     for (const char* folder : {"lgc", "pic", "view", "snd"})
         fs::create_directory(disk.path / folder);
@@ -64,7 +65,7 @@ TEST(DiskFull, ExtractorReportsEveryOutputThatDoesNotFit) {
 TEST(DiskFull, ListerReportsTheListingThatDoesNotFit) {
     testsupport::WorkDir work;
     TmpfsMount disk(work.path / "disk", "512k");
-    if (!disk.mounted) GTEST_SKIP() << disk.skip_reason;
+    if (!disk.mounted) AGITOOLS_SKIP_TEST(disk.skip_reason);
     copy_sample_game("v2", disk.path);
     fill_leaving_pages(disk.path, kFiller, 1);
     const auto before = entries_below(disk.path);
@@ -84,7 +85,7 @@ TEST(DiskFull, ListerReportsTheListingThatDoesNotFit) {
 TEST(DiskFull, ConverterKeepsTheEarlierVgmAndLeavesNoTemporaryFile) {
     testsupport::WorkDir work;
     TmpfsMount disk(work.path / "disk", "512k");
-    if (!disk.mounted) GTEST_SKIP() << disk.skip_reason;
+    if (!disk.mounted) AGITOOLS_SKIP_TEST(disk.skip_reason);
     fs::copy_file(fs::path(EXAMPLES_DIR) / "v3/expected/snd/SND.1", disk.path / "SND.1");
     testsupport::write_file(disk.path / "theme.vgm", Bytes(300, 0x5A));
     fill_leaving_pages(disk.path, kFiller, 0);

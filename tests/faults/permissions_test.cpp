@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/faults/tool_run.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace faulttest {
@@ -23,7 +24,7 @@ fs::path game_folder(const testsupport::WorkDir& work, const std::string& name) 
 
 TEST(Permissions, FolderThatCannotBeWritten) {
     UnprivilegedUser user = unprivileged_user();
-    if (!user.skip_reason.empty()) GTEST_SKIP() << user.skip_reason;
+    if (!user.skip_reason.empty()) AGITOOLS_SKIP_TEST(user.skip_reason);
     testsupport::WorkDir work;
     fs::permissions(work.path, fs::perms(0755));
     fs::path dir = game_folder(work, "game");
@@ -57,7 +58,7 @@ TEST(Permissions, FolderThatCannotBeWritten) {
 
 TEST(Permissions, FileThatCannotBeRead) {
     UnprivilegedUser user = unprivileged_user();
-    if (!user.skip_reason.empty()) GTEST_SKIP() << user.skip_reason;
+    if (!user.skip_reason.empty()) AGITOOLS_SKIP_TEST(user.skip_reason);
     testsupport::WorkDir work;
     fs::permissions(work.path, fs::perms(0755));
 

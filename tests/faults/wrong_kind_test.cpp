@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/faults/tool_run.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace faulttest {
@@ -109,6 +110,28 @@ TEST(WrongKind, FolderWhereAFileIsExpected) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "out.vgm: Is a directory\n");
     EXPECT_TRUE(fs::is_empty(dir / "out.vgm"));
+}
+
+// The same folders on a tmpfs, where seeking to the end of a folder fails (EINVAL) before a
+// read would say what it is: still reported as a folder.
+TEST(WrongKind, FolderWhereAFileIsExpectedOnATmpfs) {
+    testsupport::WorkDir work;
+    TmpfsMount disk(work.path / "disk", "4m");
+    if (!disk.mounted) AGITOOLS_SKIP_TEST(disk.skip_reason);
+
+    fs::path dir = disk.path / "input";
+    fs::create_directory(dir);
+    copy_sample_game("v2", dir);
+    fs::remove(dir / "PICDIR");
+    fs::create_directory(dir / "PICDIR");
+    expect_directory_input_refused(dir, "PICDIR: Is a directory\n");
+
+    dir = disk.path / "volume";
+    fs::create_directory(dir);
+    copy_sample_game("v2", dir);
+    fs::remove(dir / "VOL.1");
+    fs::create_directory(dir / "VOL.1");
+    expect_volume_one_passed_over(dir);
 }
 
 TEST(WrongKind, FileWhereAFolderIsExpected) {

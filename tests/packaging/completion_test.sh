@@ -78,6 +78,7 @@ check "" volbuild --volume-size ""
 
 # agipng: options; pictures and views; any file after --picture or --view; folders after -o.
 check "--picture --priority" agipng --p
+check "--cels --charset" agipng --c
 check "--scale" agipng --native --sc
 check "PIC.1 VIEW.3 pic.2 game snd" agipng ""
 all_files="GRDIR LOGDIR PICDIR PIC.1 VIEW.3 disk.img game game.po game.pot notes.txt pic.2
@@ -88,6 +89,13 @@ check "snd/SND.1 snd/readme" agipng PIC.1 --view snd/
 check "game snd" agipng -o ""
 check "" agipng --scale ""
 check "" agipng PIC.1 --delay ""
+# agipng import: first only; its options; cel folders; any file after -o; code pages.
+check "import" agipng im
+check "--charset -o" agipng import -
+check "game snd" agipng import ""
+check "$all_files" agipng import -o ""
+check "850 852 866" agipng --charset 8
+check "437" agipng import --charset 4
 
 # agitext: the command first; its options; code pages; .po and .pot files.
 check "export import" agitext ""

@@ -3,19 +3,12 @@
 # Makes the Debian package with `cpack -G DEB` from the build whose CPackConfig.cmake is given,
 # into OUT_DIR, and checks with dpkg-deb its name, its files and its control fields: every
 # listed program in /usr/bin with its compressed manual page (showing VERSION) and its bash
-# completion, the Debian copyright file and changelog, dependencies found by dpkg-shlibdeps.
-# Exits 77 (skipped) where the Debian tools it needs are missing.
+# completion, the Debian copyright file and changelog, dependencies found by dpkg-shlibdeps
+# (Debian's dpkg-dev, which CMake finds before it adds this test).
 set -euo pipefail
 cpack=$1 config=$2 out=$3 version=$4
 shift 4
 programs=("$@")
-
-for tool in dpkg-deb dpkg-shlibdeps; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is missing (Debian packages dpkg and dpkg-dev)"
-        exit 77
-    fi
-done
 
 failures=0
 fail() {

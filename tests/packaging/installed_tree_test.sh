@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# installed_tree_test.sh BUILD_DIR PREFIX VERSION PROGRAM...
+# installed_tree_test.sh BUILD_DIR PREFIX VERSION LOADER PROGRAM...
 # `cmake --install BUILD_DIR --prefix PREFIX`, then checks the tree: each listed program runs
-# from PREFIX/bin and answers --version, its manual page shows the version, and bash-completion
-# (where installed) finds its completion below PREFIX/share by the program's name alone, as it
-# does for a prefix in XDG_DATA_DIRS or for ~/.local.
+# from PREFIX/bin and answers --version, its manual page shows the version, and bash-completion's
+# LOADER (where one is given: CMake gives "-", saying so, when bash-completion is missing)
+# finds its completion below PREFIX/share by the program's name alone, as it does for a prefix in
+# XDG_DATA_DIRS or for ~/.local.
 set -euo pipefail
-build=$1 prefix=$2 version=$3
-shift 3
+build=$1 prefix=$2 version=$3 loader=$4
+shift 4
 failures=0
 fail() {
     echo "FAILED: $*"
@@ -25,8 +26,7 @@ installed=$(cd "$prefix/share/bash-completion/completions" && ls | sort | tr '\n
 wanted=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
 [[ $installed == "$wanted" ]] || fail "completions installed: '$installed', not '$wanted'"
 
-loader=/usr/share/bash-completion/bash_completion
-if [[ -f $loader ]]; then
+if [[ $loader != - ]]; then
     for program in "$@"; do
         found=$(XDG_DATA_DIRS="$prefix/share" PATH="$prefix/bin:$PATH" bash --norc -c '
             source "$1"
@@ -35,7 +35,7 @@ if [[ -f $loader ]]; then
             fail "bash-completion does not load the completion of $program: '$found'"
     done
 else
-    echo "not checked: bash-completion's loading by name ($loader is missing: Debian package bash-completion)"
+    echo "not checked: bash-completion's loading by name (Debian package bash-completion)"
 fi
 
 if ((failures > 0)); then

@@ -7,6 +7,7 @@
 
 #include "platform/write_replacing.h"
 #include "tests/support/files.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 
 namespace {
@@ -30,7 +31,7 @@ TEST(WriteNewFile, WritesNothingThroughALinkOfThatName) {
     testsupport::WorkDir dir;
     std::error_code error;
     fs::create_symlink("target.bin", "link.bin", error);
-    if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+    if (error) AGITOOLS_SKIP_TEST("no symbolic links here: " + error.message());
     EXPECT_EQ(platform::write_new_file("link.bin", {Bytes{7}}), EEXIST);
     EXPECT_FALSE(fs::exists("target.bin"));
 }

@@ -31,7 +31,9 @@ Bytes picture_bytes(std::size_t lines, std::uint64_t seed) {
 
 // A view: one loop of `cels` cels of 8 x 6 pixels, each row run-length coded as colour and
 // length nibbles, rows ended by 00. The loop header (cel count, then each cel's offset from the
-// loop header) follows the view's header.
+// loop header) follows the view's header. Each row is two runs of different colours, neither the
+// transparent 15, and its transparent end left out: laid out as a real view's rows are, so that
+// agipng import writes the view back byte for byte.
 Bytes view_bytes(std::size_t cels, std::uint8_t colour) {
     constexpr std::uint8_t kHeader[] = {0x01, 0x01, 0x01, 0x00, 0x00, 0x07, 0x00};
     constexpr std::size_t kCelSize = 3 + 6 * 3;
@@ -47,7 +49,7 @@ Bytes view_bytes(std::size_t cels, std::uint8_t colour) {
         for (std::uint8_t size_byte : {8, 6, 0x0F}) bytes.push_back(size_byte);
         for (int row = 0; row < 6; ++row) {
             bytes.push_back(static_cast<std::uint8_t>(colour << 4 | (2 + row % 3)));
-            bytes.push_back(static_cast<std::uint8_t>((colour + cel) % 16 << 4 | 3));
+            bytes.push_back(static_cast<std::uint8_t>((colour + cel + 1) % 15 << 4 | 3));
             bytes.push_back(0x00);
         }
     }

@@ -8,6 +8,7 @@
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 #include "tests/volbuild/volbuild_run.h"
 #include "volbuild/messages.h"
@@ -69,8 +70,10 @@ TEST(Program, HelpIsTheUsageTextAndTheManualPageOnStandardOutput) {
 }
 
 // The game is rebuilt with --overwrite on a small tmpfs that cannot hold the new volume: the
-// old files stay as they were and no temporary file is left. The tmpfs is mounted in a mount
-// namespace of the test's own (unshare), where that is permitted.
+// old files stay as they were and no temporary file is left. Root mounts the tmpfs itself and
+// unmounts it after (a mount namespace of its own may not be had: in a chroot, unshare cannot
+// make the mounts private); any other user mounts it in a user and mount namespace of its own
+// (unshare -rm), where the system permits that.
 TEST(Program, FullDiskLeavesTheOldGameWhole) {
     testsupport::WorkDir dir;
     fs::create_directories("game");
@@ -89,16 +92,19 @@ TEST(Program, FullDiskLeavesTheOldGameWhole) {
         fs::current_path(dir.path);
     }
     const std::string script =
-        "mount -t tmpfs -o size=256k tmpfs disk || exit 77; cp -R game/. disk/ || exit 2; "
+        "mount -t tmpfs -o size=256k tmpfs disk || exit 77; cp -R game/. disk/ && "
         "(cd disk && \"" VOLBUILD_PATH
         "\" --overwrite >../after/stdout 2>../after/stderr; "
-        "echo $? >../after/status); cp -R disk after/tree";
+        "echo $? >../after/status) && cp -R disk after/tree; copied=$?; umount disk; exit $copied";
     std::string errors;
-    int status = testsupport::run_command("unshare -rm sh -c '" + script + "'", &errors);
+    int status = testsupport::run_command("if [ \"$(id -u)\" = 0 ]; then sh -c '" + script +
+                                              "'; else unshare -rm sh -c '" + script + "'; fi",
+                                          &errors);
     if (status != 0 && !fs::exists("after/status")) {
-        GTEST_SKIP() << "mounting a small tmpfs is not permitted here (unshare -rm, mount -t "
-                        "tmpfs): "
-                     << errors;
+        AGITOOLS_SKIP_TEST(
+            "mounting a small tmpfs is not permitted here (mount -t tmpfs as root, "
+            "else in unshare -rm): " +
+            errors);
     }
     ASSERT_EQ(status, 0) << errors;
     EXPECT_EQ(text_of("after/status"), "1\n");

@@ -8,6 +8,7 @@
 
 #include "tests/support/files.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
 #include "tests/volbuild/volbuild_run.h"
 #include "volbuild/messages.h"
@@ -196,7 +197,7 @@ bool case_sensitive_file_system() {
 // game's own files are the ones replaced.
 TEST(Run, OtherLetterCases) {
     testsupport::WorkDir dir;
-    if (!case_sensitive_file_system()) GTEST_SKIP() << "the file system ignores letter case";
+    if (!case_sensitive_file_system()) AGITOOLS_SKIP_TEST("the file system ignores letter case");
     GameFiles files = {{"LGC/rm.3", {1, 2}}, {"Pic/pic.0", {3}},  {"snd/Snd.12", {4}},
                        {"logdir", {9}},      {"vol.0", {9}},      {"vol.1", {9}},
                        {"view/VIEW.1", {5}}, {"view/view.1", {6}}};
