@@ -85,7 +85,7 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
         append_literal(*value, text);
         return text;
     }
-    add_error(state, first, concat({"'", first.text, "' names no text"}));
+    add_error(state, first, {"'", first.text, "' names no text"});
     return std::nullopt;
 }
 
@@ -97,7 +97,7 @@ void declare(CompileState& state, const Declaration& declaration) {
         return;
     }
     if (!text) return;
-    std::optional<std::string>& slot = state.declared[number.number];
+    std::optional<std::string>& slot = message_slot(state, number.number);
     if (slot && *slot != *text) {
         add_error(
             state, state.tokens[declaration.directive],
@@ -121,7 +121,7 @@ void collect_directives(CompileState& state) {
         } else if (is_directive(token, "#message")) {
             span = read_message_line(state, at, declarations);
         } else {
-            add_error(state, token, concat({"unknown directive '", token.text, "'"}));
+            add_error(state, token, {"unknown directive '", token.text, "'"});
         }
         // The directive and what it took are taken out below.
         token.number = static_cast<std::uint32_t>(span);
@@ -147,10 +147,9 @@ void collect_directives(CompileState& state) {
     state.tokens.push_back(end);
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
-    for (std::size_t number = 255; number >= 1; --number) {
-        if (!state.declared[number]) continue;
-        state.messages[number] = state.declared[number];
-        state.message_numbers[*state.declared[number]] = static_cast<std::uint8_t>(number);
+    for (std::size_t number = state.messages.empty() ? 0 : 255; number >= 1; --number) {
+        if (!state.messages[number]) continue;
+        state.message_numbers[*state.messages[number]] = static_cast<std::uint8_t>(number);
         state.highest_message = std::max(state.highest_message, number);
     }
 }

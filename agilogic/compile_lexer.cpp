@@ -33,6 +33,7 @@ struct Lexer {
     std::size_t at = 0;
     std::uint32_t line = 1;
     std::size_t line_start = 0;
+    std::size_t stray_end = 0;  // one past the last character reported as unexpected
 };
 
 Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
@@ -176,7 +177,7 @@ void follow_include(Lexer& lexer) {
     const std::string normal = normal_form(path);
     for (std::size_t open : state.include_stack) {
         if (normal_form(state.files[open].path) == normal) {
-            add_error(state, directive, concat({"#include \"", name.text, "\" includes itself"}));
+            add_error(state, directive, {"#include \"", name.text, "\" includes itself"});
             return;
         }
     }
@@ -187,7 +188,7 @@ void follow_include(Lexer& lexer) {
     }
     std::optional<std::string> text = (*state.read_file)(path);
     if (!text) {
-        add_error(state, directive, concat({"#include \"", name.text, "\" not found"}));
+        add_error(state, directive, {"#include \"", name.text, "\" not found"});
         return;
     }
     if (state.files.size() >= 65535) return;
@@ -261,7 +262,12 @@ void lex_one(Lexer& lexer) {
     } else if (!lex_operator(lexer)) {
         const std::size_t start = lexer.at;
         ++lexer.at;
-        error_here(lexer, start, concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+        // A run of them is one fault: binary junk gives one message, not one per byte.
+        if (start != lexer.stray_end || start == 0) {
+            error_here(lexer, start,
+                       concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+        }
+        lexer.stray_end = lexer.at;
     }
 }
 

@@ -86,11 +86,10 @@ struct CompileState {
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
-    // #message declarations, collected before any code is compiled.
-    std::array<std::optional<std::string>, 256> declared;
-
-    // Messages: the text of each number taken, and for each text the lowest number holding it.
-    std::array<std::optional<std::string>, 256> messages;
+    // The text of each message number taken (declared by #message or given to a text), index
+    // 1-255; empty until the first is taken.
+    std::vector<std::optional<std::string>> messages;
+    // For each text, the lowest number holding it.
     std::unordered_map<std::string, std::uint8_t> message_numbers;
     std::size_t next_free_message = 1;
     std::size_t highest_message = 0;  // the highest number declared, allocated or named by mN
@@ -108,10 +107,17 @@ inline std::string concat(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The slot of message `number` (1-255) in state.messages, making the table on first use.
+std::optional<std::string>& message_slot(CompileState& state, std::size_t number);
+
 // Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
 // statement that holds a fault of the lexer (an unterminated string) is its consequence and is
 // left out when the errors are given.
-void add_error(CompileState& state, const Token& token, std::string_view message);
+void add_error(CompileState& state, const Token& token,
+               std::initializer_list<std::string_view> message);
+inline void add_error(CompileState& state, const Token& token, std::string_view message) {
+    add_error(state, token, {message});
+}
 
 // Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.
 void lex_file(CompileState& state, std::size_t file);
@@ -120,7 +126,7 @@ void lex_file(CompileState& state, std::size_t file);
 std::optional<Token> lex_value(std::string_view text, const Token& at);
 
 // Takes the #define and #message directives out of state.tokens into state.defines and
-// state.declared, and ends the tokens with an `end` token.
+// state.messages, and ends the tokens with an `end` token.
 void collect_directives(CompileState& state);
 
 // `v12`, `f3`, `m5`, `o0`, `i2`, `s1`, `w1`, `c0` (letter in either case): the letter in lower
