@@ -14,9 +14,8 @@ namespace {
 // a number with no text is absent (pointer 0).
 std::vector<std::optional<std::string>> message_texts(CompileState& state) {
     std::vector<std::optional<std::string>> texts(state.highest_message);
-    for (std::size_t number = 1; number <= state.highest_message && !state.messages.empty();
-         ++number) {
-        texts[number - 1] = std::move(state.messages[number]);
+    for (std::size_t number = 1; number <= state.highest_message; ++number) {
+        if (const std::string* text = message_text(state, number)) texts[number - 1] = *text;
     }
     return texts;
 }
@@ -64,7 +63,7 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
     }
 
     state.files.push_back({path, text, nullptr});
-    state.tokens.reserve(text.size() / 3 + 16);
+    state.tokens.reserve(text.size() / 5 + 16);
     lex_file(state, 0);
     collect_directives(state);
     parse_logic(state);

@@ -16,7 +16,7 @@ bool is_directive(const Token& token, std::string_view name) {
 struct Declaration {
     std::size_t directive;  // token index of `#message`
     std::size_t value;      // token index of the first piece of its text
-    std::size_t pieces;     // string tokens joined, or 1 for a defined name
+    std::size_t pieces;     // string tokens joined, 1 for a defined name, 0 for no text
 };
 
 bool same_line(const Token& a, const Token& b) {
@@ -57,10 +57,12 @@ std::size_t read_message_line(CompileState& state, std::size_t at,
         same_line(directive, tokens[end])) {
         ++end;
     }
-    if (value != at + 2 || end == value) {
+    if (value != at + 2 || !same_line(directive, tokens[at + 1])) {
         add_error(state, directive, "#message needs a number and a text");
         return std::max<std::size_t>(end - at, 1);
     }
+    // `#message N` without a text: the section reaches N, which stays absent (pointer 0)
+    // unless a text is given that number.
     declarations.push_back({at, value, end - value});
     return end - at;
 }
@@ -91,20 +93,23 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
 
 void declare(CompileState& state, const Declaration& declaration) {
     const Token& number = state.tokens[declaration.directive + 1];
-    std::optional<std::string> text = declared_text(state, declaration);
+    std::optional<std::string> text;
+    if (declaration.pieces > 0) text = declared_text(state, declaration);
     if (number.number < 1 || number.number > 255) {
         add_error(state, number, "message numbers run from 1 to 255");
         return;
     }
+    state.highest_message = std::max<std::size_t>(state.highest_message, number.number);
     if (!text) return;
-    std::optional<std::string>& slot = message_slot(state, number.number);
-    if (slot && *slot != *text) {
-        add_error(
-            state, state.tokens[declaration.directive],
-            "message " + std::to_string(number.number) + " is declared again with another text");
+    if (const std::string* declared = message_text(state, number.number)) {
+        if (*declared != *text) {
+            add_error(state, state.tokens[declaration.directive],
+                      {"message ", std::to_string(number.number),
+                       " is declared again with another text"});
+        }
         return;
     }
-    slot = std::move(*text);
+    take_message(state, number.number, std::move(*text));
 }
 
 }  // namespace
@@ -147,9 +152,10 @@ void collect_directives(CompileState& state) {
     state.tokens.push_back(end);
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
-    for (std::size_t number = state.messages.empty() ? 0 : 255; number >= 1; --number) {
-        if (!state.messages[number]) continue;
-        state.message_numbers[*state.messages[number]] = static_cast<std::uint8_t>(number);
+    for (std::size_t number = 255; number >= 1; --number) {
+        const std::string* text = message_text(state, number);
+        if (!text) continue;
+        state.message_numbers[*text] = static_cast<std::uint8_t>(number);
         state.highest_message = std::max(state.highest_message, number);
     }
 }

@@ -86,9 +86,10 @@ struct CompileState {
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
-    // The text of each message number taken (declared by #message or given to a text), index
-    // 1-255; empty until the first is taken.
-    std::vector<std::optional<std::string>> messages;
+    // The text of each message number taken (declared by #message or given to a text): for
+    // number N (1-255), message_texts[message_index[N] - 1]; index 0: not taken.
+    std::array<std::uint16_t, 256> message_index{};
+    std::vector<std::string> message_texts;
     // For each text, the lowest number holding it.
     std::unordered_map<std::string, std::uint8_t> message_numbers;
     std::size_t next_free_message = 1;
@@ -107,8 +108,17 @@ inline std::string concat(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
-// The slot of message `number` (1-255) in state.messages, making the table on first use.
-std::optional<std::string>& message_slot(CompileState& state, std::size_t number);
+// The text of message `number` (1-255), or nullptr when the number is not taken.
+inline const std::string* message_text(const CompileState& state, std::size_t number) {
+    const std::uint16_t index = state.message_index[number];
+    return index == 0 ? nullptr : &state.message_texts[index - 1];
+}
+
+// Gives message `number` (1-255, not taken yet) the text.
+inline void take_message(CompileState& state, std::size_t number, std::string text) {
+    state.message_texts.push_back(std::move(text));
+    state.message_index[number] = static_cast<std::uint16_t>(state.message_texts.size());
+}
 
 // Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
 // statement that holds a fault of the lexer (an unterminated string) is its consequence and is
@@ -126,7 +136,7 @@ void lex_file(CompileState& state, std::size_t file);
 std::optional<Token> lex_value(std::string_view text, const Token& at);
 
 // Takes the #define and #message directives out of state.tokens into state.defines and
-// state.messages, and ends the tokens with an `end` token.
+// the message table, and ends the tokens with an `end` token.
 void collect_directives(CompileState& state);
 
 // `v12`, `f3`, `m5`, `o0`, `i2`, `s1`, `w1`, `c0` (letter in either case): the letter in lower

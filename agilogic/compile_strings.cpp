@@ -46,21 +46,16 @@ void append_literal(const Token& token, std::string& out) {
     }
 }
 
-std::optional<std::string>& message_slot(CompileState& state, std::size_t number) {
-    if (state.messages.empty()) state.messages.resize(256);
-    return state.messages[number];
-}
-
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text) {
     if (auto found = state.message_numbers.find(text); found != state.message_numbers.end()) {
         return found->second;
     }
-    while (state.next_free_message <= 255 && message_slot(state, state.next_free_message)) {
+    while (state.next_free_message <= 255 && message_text(state, state.next_free_message)) {
         ++state.next_free_message;
     }
     if (state.next_free_message > 255) return std::nullopt;
     const auto number = static_cast<std::uint8_t>(state.next_free_message);
-    message_slot(state, number) = text;
+    take_message(state, number, text);
     state.message_numbers.emplace(text, number);
     state.highest_message = std::max<std::size_t>(state.highest_message, number);
     return number;
