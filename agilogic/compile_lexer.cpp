@@ -143,10 +143,16 @@ void lex_name(Lexer& lexer, TokenKind kind) {
     push(lexer, make_token(lexer, kind, start));
 }
 
+// `name` in the folder of the including file: the including path up to its last '/' or '\',
+// then `name` as written. An absolute `name` is taken as it is.
 std::string include_path(const std::string& including, std::string_view name) {
-    const std::filesystem::path folder = std::filesystem::path(including).parent_path();
-    if (folder.empty()) return std::string(name);
-    return (folder / std::filesystem::path(std::string(name))).string();
+    const bool absolute =
+        name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':');
+    const std::size_t folder_end = including.find_last_of("/\\");
+    if (absolute || folder_end == std::string::npos) return std::string(name);
+    std::string path = including.substr(0, folder_end + 1);
+    path += name;
+    return path;
 }
 
 std::string normal_form(const std::string& path) {
