@@ -63,7 +63,7 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
     }
 
     state.files.push_back({path, text, nullptr});
-    state.tokens.reserve(text.size() / 5 + 16);
+    state.tokens.reserve(text.size() / 3 + 16);
     lex_file(state, 0);
     collect_directives(state);
     parse_logic(state);

@@ -39,9 +39,9 @@ struct Lexer {
 Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
     Token token;
     token.kind = kind;
-    token.file = static_cast<std::uint16_t>(lexer.file);
+    token.file = static_cast<std::uint8_t>(lexer.file);
     token.line = lexer.line;
-    token.column = static_cast<std::uint32_t>(start - lexer.line_start + 1);
+    token.column = column_at(start, lexer.line_start);
     token.text = lexer.text.substr(start, lexer.at - start);
     token.order = lexer.state.lexed;
     return token;
@@ -97,7 +97,7 @@ void skip_block_comment(Lexer& lexer) {
     }
     Token token = make_token(lexer, TokenKind::end, start);
     token.line = line;
-    token.column = static_cast<std::uint32_t>(start - line_start + 1);
+    token.column = column_at(start, line_start);
     add_error(lexer.state, token, "unterminated comment");
 }
 
@@ -110,7 +110,7 @@ void lex_string(Lexer& lexer) {
         if (c == '"') {
             Token token = make_token(lexer, TokenKind::string, start + 1);
             token.text = lexer.text.substr(start + 1, lexer.at - start - 1);
-            token.column = static_cast<std::uint32_t>(start - lexer.line_start + 1);
+            token.column = column_at(start, lexer.line_start);
             ++lexer.at;
             push(lexer, token);
             return;
@@ -197,7 +197,11 @@ void follow_include(Lexer& lexer) {
         add_error(state, directive, {"#include \"", name.text, "\" not found"});
         return;
     }
-    if (state.files.size() >= 65535) return;
+    if (state.files.size() >= kMostFiles) {
+        add_error(state, directive,
+                  {"more than ", std::to_string(kMostFiles - 1), " files #included"});
+        return;
+    }
     auto owned = std::make_unique<const std::string>(std::move(*text));
     const std::string_view view = *owned;
     state.files.push_back({path, view, std::move(owned)});

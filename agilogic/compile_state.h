@@ -30,10 +30,11 @@ enum class TokenKind : std::uint8_t {
 };
 
 struct Token {
+    // Laid out in 32 bytes: a source's tokens are the compile's largest allocation.
     TokenKind kind = TokenKind::end;
-    std::uint16_t file = 0;  // index into CompileState::files
+    std::uint8_t file = 0;     // index into CompileState::files (kMostFiles at most)
+    std::uint16_t column = 0;  // held at 65535 at most
     std::uint32_t line = 0;
-    std::uint32_t column = 0;
     // A number's value, held at 65536 at most; an operator's punct_code.
     std::uint32_t number = 0;
     std::uint32_t order = 0;  // the token's place among all tokens lexed: source order
@@ -46,6 +47,17 @@ constexpr std::uint32_t punct_code(std::string_view text) {
                         : static_cast<unsigned char>(text[0]) |
                               (text.size() > 1 ? static_cast<unsigned char>(text[1]) << 8 : 0u);
 }
+
+// A compile reads at most this many files: its source and the files it #includes.
+inline constexpr std::size_t kMostFiles = 255;
+
+// The column of `offset` on a line that starts at `line_start`, held at 65535.
+constexpr std::uint16_t column_at(std::size_t offset, std::size_t line_start) {
+    const std::size_t column = offset - line_start + 1;
+    return static_cast<std::uint16_t>(column > 65535 ? 65535 : column);
+}
+
+static_assert(sizeof(Token) <= 32);
 
 struct SourceFile {
     std::string path;
