@@ -15,7 +15,7 @@ namespace {
 std::vector<std::optional<std::string>> message_texts(CompileState& state) {
     std::vector<std::optional<std::string>> texts(state.highest_message);
     for (std::size_t number = 1; number <= state.highest_message; ++number) {
-        texts[number - 1] = std::move(state.messages[number]);
+        if (const std::string* text = message_text(state, number)) texts[number - 1] = *text;
     }
     return texts;
 }
@@ -70,9 +70,13 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
 
     CompileResult result;
     if (state.errors.empty()) finish(state, result);
-    std::stable_sort(
-        state.errors.begin(), state.errors.end(),
-        [](const CompileError& a, const CompileError& b) { return a.order < b.order; });
+    const auto earlier = [](const CompileError& a, const CompileError& b) {
+        return a.order < b.order;
+    };
+    if (!std::is_sorted(state.errors.begin(), state.errors.end(), earlier)) {
+        std::stable_sort(state.errors.begin(), state.errors.end(), earlier);
+    }
+    result.errors.reserve(state.errors.size());
     std::optional<std::size_t> lexical;  // the last fault of the lexer so far
     for (CompileError& error : state.errors) {
         if (error.lexical) {

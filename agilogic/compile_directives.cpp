@@ -16,7 +16,7 @@ bool is_directive(const Token& token, std::string_view name) {
 struct Declaration {
     std::size_t directive;  // token index of `#message`
     std::size_t value;      // token index of the first piece of its text
-    std::size_t pieces;     // string tokens joined, or 1 for a defined name
+    std::size_t pieces;     // string tokens joined, 1 for a defined name, 0 for no text
 };
 
 bool same_line(const Token& a, const Token& b) {
@@ -57,10 +57,12 @@ std::size_t read_message_line(CompileState& state, std::size_t at,
         same_line(directive, tokens[end])) {
         ++end;
     }
-    if (value != at + 2 || end == value) {
+    if (value != at + 2 || !same_line(directive, tokens[at + 1])) {
         add_error(state, directive, "#message needs a number and a text");
         return std::max<std::size_t>(end - at, 1);
     }
+    // `#message N` without a text: the section reaches N, which stays absent (pointer 0)
+    // unless a text is given that number.
     declarations.push_back({at, value, end - value});
     return end - at;
 }
@@ -85,26 +87,29 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
         append_literal(*value, text);
         return text;
     }
-    add_error(state, first, concat({"'", first.text, "' names no text"}));
+    add_error(state, first, {"'", first.text, "' names no text"});
     return std::nullopt;
 }
 
 void declare(CompileState& state, const Declaration& declaration) {
     const Token& number = state.tokens[declaration.directive + 1];
-    std::optional<std::string> text = declared_text(state, declaration);
+    std::optional<std::string> text;
+    if (declaration.pieces > 0) text = declared_text(state, declaration);
     if (number.number < 1 || number.number > 255) {
         add_error(state, number, "message numbers run from 1 to 255");
         return;
     }
+    state.highest_message = std::max<std::size_t>(state.highest_message, number.number);
     if (!text) return;
-    std::optional<std::string>& slot = state.declared[number.number];
-    if (slot && *slot != *text) {
-        add_error(
-            state, state.tokens[declaration.directive],
-            "message " + std::to_string(number.number) + " is declared again with another text");
+    if (const std::string* declared = message_text(state, number.number)) {
+        if (*declared != *text) {
+            add_error(state, state.tokens[declaration.directive],
+                      {"message ", std::to_string(number.number),
+                       " is declared again with another text"});
+        }
         return;
     }
-    slot = std::move(*text);
+    take_message(state, number.number, std::move(*text));
 }
 
 }  // namespace
@@ -121,7 +126,7 @@ void collect_directives(CompileState& state) {
         } else if (is_directive(token, "#message")) {
             span = read_message_line(state, at, declarations);
         } else {
-            add_error(state, token, concat({"unknown directive '", token.text, "'"}));
+            add_error(state, token, {"unknown directive '", token.text, "'"});
         }
         // The directive and what it took are taken out below.
         token.number = static_cast<std::uint32_t>(span);
@@ -148,9 +153,9 @@ void collect_directives(CompileState& state) {
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
     for (std::size_t number = 255; number >= 1; --number) {
-        if (!state.declared[number]) continue;
-        state.messages[number] = state.declared[number];
-        state.message_numbers[*state.declared[number]] = static_cast<std::uint8_t>(number);
+        const std::string* text = message_text(state, number);
+        if (!text) continue;
+        state.message_numbers[*text] = static_cast<std::uint8_t>(number);
         state.highest_message = std::max(state.highest_message, number);
     }
 }

@@ -33,14 +33,15 @@ struct Lexer {
     std::size_t at = 0;
     std::uint32_t line = 1;
     std::size_t line_start = 0;
+    std::size_t stray_end = 0;  // one past the last character reported as unexpected
 };
 
 Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
     Token token;
     token.kind = kind;
-    token.file = static_cast<std::uint16_t>(lexer.file);
+    token.file = static_cast<std::uint8_t>(lexer.file);
     token.line = lexer.line;
-    token.column = static_cast<std::uint32_t>(start - lexer.line_start + 1);
+    token.column = column_at(start, lexer.line_start);
     token.text = lexer.text.substr(start, lexer.at - start);
     token.order = lexer.state.lexed;
     return token;
@@ -96,7 +97,7 @@ void skip_block_comment(Lexer& lexer) {
     }
     Token token = make_token(lexer, TokenKind::end, start);
     token.line = line;
-    token.column = static_cast<std::uint32_t>(start - line_start + 1);
+    token.column = column_at(start, line_start);
     add_error(lexer.state, token, "unterminated comment");
 }
 
@@ -109,7 +110,7 @@ void lex_string(Lexer& lexer) {
         if (c == '"') {
             Token token = make_token(lexer, TokenKind::string, start + 1);
             token.text = lexer.text.substr(start + 1, lexer.at - start - 1);
-            token.column = static_cast<std::uint32_t>(start - lexer.line_start + 1);
+            token.column = column_at(start, lexer.line_start);
             ++lexer.at;
             push(lexer, token);
             return;
@@ -142,10 +143,16 @@ void lex_name(Lexer& lexer, TokenKind kind) {
     push(lexer, make_token(lexer, kind, start));
 }
 
+// `name` in the folder of the including file: the including path up to its last '/' or '\',
+// then `name` as written. An absolute `name` is taken as it is.
 std::string include_path(const std::string& including, std::string_view name) {
-    const std::filesystem::path folder = std::filesystem::path(including).parent_path();
-    if (folder.empty()) return std::string(name);
-    return (folder / std::filesystem::path(std::string(name))).string();
+    const bool absolute =
+        name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':');
+    const std::size_t folder_end = including.find_last_of("/\\");
+    if (absolute || folder_end == std::string::npos) return std::string(name);
+    std::string path = including.substr(0, folder_end + 1);
+    path += name;
+    return path;
 }
 
 std::string normal_form(const std::string& path) {
@@ -176,7 +183,7 @@ void follow_include(Lexer& lexer) {
     const std::string normal = normal_form(path);
     for (std::size_t open : state.include_stack) {
         if (normal_form(state.files[open].path) == normal) {
-            add_error(state, directive, concat({"#include \"", name.text, "\" includes itself"}));
+            add_error(state, directive, {"#include \"", name.text, "\" includes itself"});
             return;
         }
     }
@@ -187,10 +194,14 @@ void follow_include(Lexer& lexer) {
     }
     std::optional<std::string> text = (*state.read_file)(path);
     if (!text) {
-        add_error(state, directive, concat({"#include \"", name.text, "\" not found"}));
+        add_error(state, directive, {"#include \"", name.text, "\" not found"});
         return;
     }
-    if (state.files.size() >= 65535) return;
+    if (state.files.size() >= kMostFiles) {
+        add_error(state, directive,
+                  {"more than ", std::to_string(kMostFiles - 1), " files #included"});
+        return;
+    }
     auto owned = std::make_unique<const std::string>(std::move(*text));
     const std::string_view view = *owned;
     state.files.push_back({path, view, std::move(owned)});
@@ -261,7 +272,12 @@ void lex_one(Lexer& lexer) {
     } else if (!lex_operator(lexer)) {
         const std::size_t start = lexer.at;
         ++lexer.at;
-        error_here(lexer, start, concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+        // A run of them is one fault: binary junk gives one message, not one per byte.
+        if (start != lexer.stray_end || start == 0) {
+            error_here(lexer, start,
+                       concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+        }
+        lexer.stray_end = lexer.at;
     }
 }
 

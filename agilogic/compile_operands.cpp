@@ -137,8 +137,8 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
                           : operand.kind == Operand::Kind::letter && operand.letter == letter;
     if (!fits) {
         add_error(parser.state, operand.token,
-                  concat({"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
-                          describe_kind(kind)}));
+                  {"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
+                   describe_kind(kind)});
         return false;
     }
     std::uint32_t value = operand.number;
@@ -283,9 +283,9 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
     }
     if (parser.operands.size() != command.argument_count) {
         add_error(state, name,
-                  concat({name.text, " takes ", std::to_string(command.argument_count),
-                          command.argument_count == 1 ? " argument, not " : " arguments, not ",
-                          std::to_string(parser.operands.size())}));
+                  {name.text, " takes ", std::to_string(command.argument_count),
+                   command.argument_count == 1 ? " argument, not " : " arguments, not ",
+                   std::to_string(parser.operands.size())});
         return false;
     }
     state.code.push_back(command.opcode);

@@ -30,10 +30,11 @@ enum class TokenKind : std::uint8_t {
 };
 
 struct Token {
+    // Laid out in 32 bytes: a source's tokens are the compile's largest allocation.
     TokenKind kind = TokenKind::end;
-    std::uint16_t file = 0;  // index into CompileState::files
+    std::uint8_t file = 0;     // index into CompileState::files (kMostFiles at most)
+    std::uint16_t column = 0;  // held at 65535 at most
     std::uint32_t line = 0;
-    std::uint32_t column = 0;
     // A number's value, held at 65536 at most; an operator's punct_code.
     std::uint32_t number = 0;
     std::uint32_t order = 0;  // the token's place among all tokens lexed: source order
@@ -46,6 +47,17 @@ constexpr std::uint32_t punct_code(std::string_view text) {
                         : static_cast<unsigned char>(text[0]) |
                               (text.size() > 1 ? static_cast<unsigned char>(text[1]) << 8 : 0u);
 }
+
+// A compile reads at most this many files: its source and the files it #includes.
+inline constexpr std::size_t kMostFiles = 255;
+
+// The column of `offset` on a line that starts at `line_start`, held at 65535.
+constexpr std::uint16_t column_at(std::size_t offset, std::size_t line_start) {
+    const std::size_t column = offset - line_start + 1;
+    return static_cast<std::uint16_t>(column > 65535 ? 65535 : column);
+}
+
+static_assert(sizeof(Token) <= 32);
 
 struct SourceFile {
     std::string path;
@@ -86,11 +98,11 @@ struct CompileState {
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
-    // #message declarations, collected before any code is compiled.
-    std::array<std::optional<std::string>, 256> declared;
-
-    // Messages: the text of each number taken, and for each text the lowest number holding it.
-    std::array<std::optional<std::string>, 256> messages;
+    // The text of each message number taken (declared by #message or given to a text): for
+    // number N (1-255), message_texts[message_index[N] - 1]; index 0: not taken.
+    std::array<std::uint16_t, 256> message_index{};
+    std::vector<std::string> message_texts;
+    // For each text, the lowest number holding it.
     std::unordered_map<std::string, std::uint8_t> message_numbers;
     std::size_t next_free_message = 1;
     std::size_t highest_message = 0;  // the highest number declared, allocated or named by mN
@@ -108,10 +120,26 @@ inline std::string concat(std::initializer_list<std::string_view> parts) {
     return text;
 }
 
+// The text of message `number` (1-255), or nullptr when the number is not taken.
+inline const std::string* message_text(const CompileState& state, std::size_t number) {
+    const std::uint16_t index = state.message_index[number];
+    return index == 0 ? nullptr : &state.message_texts[index - 1];
+}
+
+// Gives message `number` (1-255, not taken yet) the text.
+inline void take_message(CompileState& state, std::size_t number, std::string text) {
+    state.message_texts.push_back(std::move(text));
+    state.message_index[number] = static_cast<std::uint16_t>(state.message_texts.size());
+}
+
 // Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
 // statement that holds a fault of the lexer (an unterminated string) is its consequence and is
 // left out when the errors are given.
-void add_error(CompileState& state, const Token& token, std::string_view message);
+void add_error(CompileState& state, const Token& token,
+               std::initializer_list<std::string_view> message);
+inline void add_error(CompileState& state, const Token& token, std::string_view message) {
+    add_error(state, token, {message});
+}
 
 // Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.
 void lex_file(CompileState& state, std::size_t file);
@@ -120,7 +148,7 @@ void lex_file(CompileState& state, std::size_t file);
 std::optional<Token> lex_value(std::string_view text, const Token& at);
 
 // Takes the #define and #message directives out of state.tokens into state.defines and
-// state.declared, and ends the tokens with an `end` token.
+// the message table, and ends the tokens with an `end` token.
 void collect_directives(CompileState& state);
 
 // `v12`, `f3`, `m5`, `o0`, `i2`, `s1`, `w1`, `c0` (letter in either case): the letter in lower

@@ -53,7 +53,7 @@ void parse_block(Parser& parser) {
     if (parser.stopped) return;
     if (parser.depth == kDeepestBlock) {
         add_error(parser.state, peek(parser),
-                  concat({"blocks nested more than ", std::to_string(kDeepestBlock), " deep"}));
+                  {"blocks nested more than ", std::to_string(kDeepestBlock), " deep"});
         parser.stopped = true;
         parser.at = parser.state.tokens.size() - 1;
         return;
@@ -123,7 +123,7 @@ bool parse_if(Parser& parser) {
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
     if (!state.labels.emplace(std::string(name.text), state.code.size()).second) {
-        add_error(state, name, concat({"the label '", name.text, "' is defined twice"}));
+        add_error(state, name, {"the label '", name.text, "' is defined twice"});
         return false;
     }
     return true;
@@ -358,7 +358,7 @@ void resolve_jumps(CompileState& state) {
         const Token& label = jump.label;
         auto found = state.labels.find(label.text);
         if (found == state.labels.end()) {
-            add_error(state, label, concat({"the label '", label.text, "' is not defined"}));
+            add_error(state, label, {"the label '", label.text, "' is not defined"});
             continue;
         }
         patch_jump(state, jump.patch, found->second, label);

@@ -4,14 +4,22 @@
 
 namespace agilogic {
 
-void add_error(CompileState& state, const Token& token, std::string_view message) {
-    std::string text = state.files[token.file].path;
+void add_error(CompileState& state, const Token& token,
+               std::initializer_list<std::string_view> message) {
+    const std::string line = std::to_string(token.line);
+    const std::string column = std::to_string(token.column);
+    const std::string& path = state.files[token.file].path;
+    std::size_t size = path.size() + line.size() + column.size() + 4;
+    for (std::string_view part : message) size += part.size();
+    std::string text;
+    text.reserve(size);
+    text += path;
     text += ':';
-    text += std::to_string(token.line);
+    text += line;
     text += ':';
-    text += std::to_string(token.column);
+    text += column;
     text += ": ";
-    text += message;
+    for (std::string_view part : message) text += part;
     const std::size_t statement = state.parsing ? state.statement_order : token.order;
     state.errors.push_back({token.order, statement, state.lexing, std::move(text)});
 }
@@ -42,13 +50,12 @@ std::optional<std::uint8_t> message_for_text(CompileState& state, const std::str
     if (auto found = state.message_numbers.find(text); found != state.message_numbers.end()) {
         return found->second;
     }
-    while (state.next_free_message <= 255 &&
-           (state.declared[state.next_free_message] || state.messages[state.next_free_message])) {
+    while (state.next_free_message <= 255 && message_text(state, state.next_free_message)) {
         ++state.next_free_message;
     }
     if (state.next_free_message > 255) return std::nullopt;
     const auto number = static_cast<std::uint8_t>(state.next_free_message);
-    state.messages[number] = text;
+    take_message(state, number, text);
     state.message_numbers.emplace(text, number);
     state.highest_message = std::max<std::size_t>(state.highest_message, number);
     return number;

@@ -56,6 +56,11 @@ const Case kCases[] = {
      "#message 5 \"a\"\n#message 3 \"a\"\n#message 3 \"a\"\nprint(\"a\");\n",
      {0x65, 0x03},
      {std::nullopt, std::nullopt, "a", std::nullopt, "a"}},
+    {"#message N without a text makes the section reach N, absent",
+     Dialect::txt,
+     "print(\"a\");\n#message 3\n#message 2 \"b\"\n",
+     {0x65, 0x01},
+     {"a", "b", std::nullopt}},
     {"every command that takes a message",
      Dialect::txt,
      "display(1, 2, \"d\");\nset.menu(\"m\");\nset.menu.item(\"i\", c3);\nset.game.id(\"g\");\n"
