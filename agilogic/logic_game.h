@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "agidata/logic_commands.h"
 #include "agidata/words_tok.h"
+#include "agilogic/name_lookup.h"
 
 namespace agilogic {
 
@@ -14,17 +19,37 @@ struct Define {
     std::string value;
 };
 
+// The game's names made into lookups once, so that each compile of a game's many logics finds
+// them without building them again.
+struct LogicGameIndex {
+    bool built = false;
+    NameMap<std::uint16_t> words;  // WORDS.TOK word (any case) -> group; the first entry wins
+    NameMap<std::uint8_t> items;   // OBJECT item name (any case) -> the first item of that name
+    // The names `.lgc` source may use besides its own #defines -> the value's token: the
+    // reserved names, then globals.txt, then the .wag's resource names and texts; the first wins.
+    NameMap<std::string> names;
+    // The actions and tests by name (exact).
+    std::unordered_map<std::string_view, const agidata::LogicCommand*> actions, tests;
+};
+
 // What a logic's source refers to by name, read from the game folder. Every part is empty
 // where the game has no such file.
 struct LogicGame {
-    std::vector<std::string> items;              // OBJECT's item names by number, game bytes
-    bool has_objects = false;                    // an OBJECT file was read
-    std::vector<agidata::VocabularyWord> words;  // WORDS.TOK, in file order
-    bool has_words = false;                      // a WORDS.TOK file was read
-    std::vector<Define> globals;                 // globals.txt's #defines, in file order
-    std::vector<Define> resource_names;          // the .wag's resource IDs ("rm4.orch_pit" 4)
+    std::vector<std::string> items;                 // OBJECT's item names by number, game bytes
+    bool has_objects = false;                       // an OBJECT file was read
+    std::vector<agidata::VocabularyWord> words;     // WORDS.TOK, in file order
+    bool has_words = false;                         // a WORDS.TOK file was read
+    std::vector<Define> globals;                    // globals.txt's #defines, in file order
+    std::vector<Define> resource_names;             // the .wag's resource IDs ("rm4.orch_pit" 4)
+    std::vector<Define> logic_ids;                  // those of them in [LogicN] sections
     std::string game_id, game_version, game_about;  // the .wag's GameID, GameVersion, About
+    // Filled by index_logic_game (load_logic_game calls it). A game whose index is not built is
+    // indexed by each compile_logic call.
+    LogicGameIndex index;
 };
+
+// Builds game.index from the lists above.
+void index_logic_game(LogicGame& game);
 
 struct LogicGameRead {
     LogicGame game;

@@ -8,7 +8,7 @@ cd "$root"
 # the tests whose programs and libraries are missing (./test.sh installs them all).
 scripts/install-packages cmake ninja-build g++ zlib1g-dev
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext \
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext agilogic \
     >/dev/null
 
 bin="$root/build/default"
@@ -66,3 +66,9 @@ done
 echo "== agitext export (in build/examples-run/v2): the first entries of messages.pot"
 (cd "$out/v2" && "$bin/agitext/agitext" export)
 sed -n '1,40p' "$out/v2/messages.pot"
+
+echo "== agilogic decompile, then compile (in build/examples-run/v2): logic 1's source"
+(cd "$out/v2" && cp -R lgc lgc.extracted && "$bin/agilogic/agilogic" decompile)
+cat "$out/v2/src/logic.1.txt"
+(cd "$out/v2" && "$bin/agilogic/agilogic" compile && diff -r lgc.extracted lgc &&
+    echo "every logic compiled back byte for byte")

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "agilogic/messages.h"
 #include "agipng/messages.h"
 #include "agitext/messages.h"
 #include "converter/messages.h"
@@ -77,6 +78,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
         {"volbuild", volbuild::text::kUsage, "volbuild.1", 6},
         {"agipng", agipng::kUsage, "agipng.1", 10},
         {"agitext", agitext::text::kUsage, "agitext.1", 9},
+        {"agilogic", agilogic::text::kUsage, "agilogic.1", 8},
     };
     for (const ToolPage& tool : pages) {
         const std::string text = page_text(tool.page);
@@ -90,7 +92,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
 
 TEST(ManPages, EveryToolHasAPageWithItsName) {
     for (const char* program :
-         {"Gravick", "vollayout", "Tollisend", "volbuild", "agipng", "agitext"}) {
+         {"Gravick", "vollayout", "Tollisend", "volbuild", "agipng", "agitext", "agilogic"}) {
         const std::string text = page_text(std::string(program) + ".1");
         EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " -"), std::string::npos)
             << program;

@@ -41,7 +41,7 @@ check() {
     fi
 }
 
-for program in Gravick vollayout Tollisend volbuild agipng agitext; do
+for program in Gravick vollayout Tollisend volbuild agipng agitext agilogic; do
     [[ -f $completions/$program ]] || { echo "FAILED: no completion file for $program"; failures=$((failures + 1)); continue; }
     check "--help" "$program" --he
     check "--version" "$program" --vers
@@ -109,6 +109,18 @@ check "game.po game.pot game snd" agitext import ""
 check "game game.po game.pot" agitext import --charset 850 ga
 check "game.po game.pot game snd" agitext export -o ""
 check "" agitext import game.po ""
+
+# agilogic: the command first; its options; the dialects; logic files for decompile, sources for
+# compile, folders for decompile's -o.
+check "decompile compile" agilogic ""
+check "--dialect -o" agilogic decompile -
+check "txt lgc" agilogic compile --dialect ""
+check "game snd" agilogic decompile -o ""
+mkdir lg lg/src
+touch lg/RM.7 lg/rm.x lg/logic.007 lg/logic.1.txt lg/room.lgc
+check "lg/RM.7 lg/src" agilogic decompile lg/
+check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic compile lg/
+check "lg/RM.7" agilogic decompile --dialect lgc lg/R
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"

@@ -1,0 +1,183 @@
+#include <string>
+
+#include "agilogic/compile_parser.h"
+
+// The condition of an if, compiled literally: terms joined by && in the order written; a term
+// in parentheses is an or-group (FC ... FC, one test included); `a || b` without inner
+// parentheses is one or-group.
+
+namespace agilogic {
+
+namespace {
+
+using agidata::kLogicNot;
+using agidata::kLogicOr;
+
+// Comparison operators: the test for vA OP n (the variable form is the next opcode) and whether
+// it is the negation of that test.
+struct Comparison {
+    std::string_view op;
+    std::uint8_t test;
+    bool negated;
+};
+constexpr Comparison kComparisons[] = {
+    {"==", 0x01, false}, {"!=", 0x01, true}, {"<", 0x03, false},
+    {">=", 0x03, true},  {">", 0x05, false}, {"<=", 0x05, true},
+};
+
+const Comparison* comparison_at(const Token& token) {
+    if (token.kind != TokenKind::punct) return nullptr;
+    for (const Comparison& comparison : kComparisons) {
+        if (token.number == punct_code(comparison.op)) return &comparison;
+    }
+    return nullptr;
+}
+
+bool emit_operand_byte(Parser& parser, const Operand& operand) {
+    if (operand.number > 255) {
+        add_error(parser.state, operand.token,
+                  "the number " + std::to_string(operand.number) + " is over 255");
+        return false;
+    }
+    parser.state.code.push_back(static_cast<std::uint8_t>(operand.number));
+    return true;
+}
+
+bool is_variable(const Operand& operand) {
+    return operand.kind == Operand::Kind::letter && operand.letter == 'v';
+}
+
+// `vA OP n` or `vA OP vB`, with `left` already read.
+bool emit_comparison(Parser& parser, const Operand& left, const Comparison& comparison) {
+    advance(parser);
+    Operand right;
+    if (!read_operand(parser, right)) return false;
+    if (!is_variable(left)) {
+        add_error(parser.state, left.token, "a comparison needs a variable (vN) on its left");
+        return false;
+    }
+    const bool by_variable = is_variable(right);
+    if (!by_variable && right.kind != Operand::Kind::number) {
+        add_error(parser.state, right.token,
+                  "a comparison needs a number or a variable (vN) on its right");
+        return false;
+    }
+    std::vector<std::uint8_t>& code = parser.state.code;
+    if (comparison.negated) code.push_back(kLogicNot);
+    code.push_back(static_cast<std::uint8_t>(comparison.test + (by_variable ? 1 : 0)));
+    return emit_operand_byte(parser, left) && emit_operand_byte(parser, right);
+}
+
+// One test, maybe preceded by `!`.
+bool parse_test(Parser& parser) {
+    bool negated = false;
+    if (is_punct(peek(parser), "!")) {
+        negated = true;
+        parser.state.code.push_back(kLogicNot);
+        advance(parser);
+    }
+    const Token name = peek(parser);
+    if (negated && is_punct(name, "(")) {
+        // `!(test)`: the parentheses hold one test, not an or-group.
+        advance(parser);
+        if (is_punct(peek(parser), "!")) {
+            add_error(parser.state, peek(parser), "'!' twice");
+            return false;
+        }
+        return parse_test(parser) && expect(parser, ")");
+    }
+    if (name.kind == TokenKind::name && is_punct(peek(parser, 1), "(") &&
+        !letter_argument(name.text)) {
+        const agidata::LogicCommand* test = find_test(parser, name.text);
+        if (!test) {
+            add_error(parser.state, name,
+                      find_action(parser, name.text)
+                          ? concat({name.text, " is an action, not a test"})
+                          : concat({"unknown test '", name.text, "'"}));
+            return false;
+        }
+        advance(parser);
+        return read_arguments(parser) && emit_command(parser, *test, name);
+    }
+    Operand operand;
+    if (!read_operand(parser, operand)) return false;
+    if (const Comparison* comparison = comparison_at(peek(parser))) {
+        if (negated) {
+            add_error(parser.state, name, "write the opposite comparison instead of '!' before it");
+            return false;
+        }
+        return emit_comparison(parser, operand, *comparison);
+    }
+    if (operand.kind == Operand::Kind::letter && operand.letter == 'f') {
+        // A flag alone is the test isset.
+        parser.state.code.push_back(0x07);
+        return emit_operand_byte(parser, operand);
+    }
+    add_error(parser.state, operand.token,
+              operand.token.kind == TokenKind::string
+                  ? std::string("expected a test before a text")
+                  : concat({"expected a test before '", operand.token.text, "'"}));
+    return false;
+}
+
+// `( test || test ... )`: FC, the tests, FC.
+bool parse_or_group(Parser& parser) {
+    advance(parser);
+    parser.state.code.push_back(kLogicOr);
+    for (;;) {
+        if (is_punct(peek(parser), "(")) {
+            add_error(parser.state, peek(parser), "an or-group cannot hold another group");
+            return false;
+        }
+        if (!parse_test(parser)) return false;
+        if (is_punct(peek(parser), "||")) {
+            advance(parser);
+            continue;
+        }
+        if (is_punct(peek(parser), "&&")) {
+            add_error(parser.state, peek(parser), "'&&' inside an or-group");
+            return false;
+        }
+        break;
+    }
+    if (!expect(parser, ")")) return false;
+    parser.state.code.push_back(kLogicOr);
+    return true;
+}
+
+}  // namespace
+
+bool parse_condition(Parser& parser) {
+    std::vector<std::uint8_t>& code = parser.state.code;
+    const std::size_t start = code.size();
+    std::uint32_t joiner = 0;  // the punct_code of && or || once one is read
+    bool grouped = false;      // a term in parentheses was written
+    for (;;) {
+        if (is_punct(peek(parser), "(")) {
+            grouped = true;
+            if (!parse_or_group(parser)) return false;
+        } else if (!parse_test(parser)) {
+            return false;
+        }
+        const Token& next = peek(parser);
+        if (!is_punct(next, "&&") && !is_punct(next, "||")) break;
+        if (joiner != 0 && joiner != next.number) {
+            add_error(parser.state, next, "'&&' and '||' mixed: put the or-group in parentheses");
+            return false;
+        }
+        joiner = next.number;
+        advance(parser);
+    }
+    if (joiner == punct_code("||") && grouped) {
+        add_error(parser.state, peek(parser), "an or-group cannot hold another group");
+        return false;
+    }
+    if (joiner == punct_code("||")) {
+        // `a || b` without inner parentheses: the whole condition is one or-group.
+        code.insert(code.begin() + static_cast<std::ptrdiff_t>(start), kLogicOr);
+        code.push_back(kLogicOr);
+    }
+    return true;
+}
+
+}  // namespace agilogic

@@ -1,0 +1,324 @@
+#include <filesystem>
+#include <string>
+
+#include "agilogic/compile_state.h"
+
+// Splits source text into tokens: names, numbers, string literals, operators. Comments go,
+// `#include "file"` is replaced by that file's tokens. Line ends: LF, CR LF or CR alone.
+
+namespace agilogic {
+
+namespace {
+
+// More #include lines than this in one compile are refused: a file that includes another
+// twice, which includes another twice, ... would otherwise grow without end.
+constexpr std::size_t kMostIncludes = 256;
+
+constexpr bool is_name_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+constexpr bool is_name_char(char c) {
+    return is_name_start(c) || (c >= '0' && c <= '9') || c == '.';
+}
+
+constexpr bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+struct Lexer {
+    CompileState& state;
+    std::size_t file;
+    std::string_view text;
+    std::size_t at = 0;
+    std::uint32_t line = 1;
+    std::size_t line_start = 0;
+    std::size_t stray_end = 0;  // one past the last character reported as unexpected
+};
+
+Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
+    Token token;
+    token.kind = kind;
+    token.file = static_cast<std::uint8_t>(lexer.file);
+    token.line = lexer.line;
+    token.column = column_at(start, lexer.line_start);
+    token.text = lexer.text.substr(start, lexer.at - start);
+    token.order = lexer.state.lexed;
+    return token;
+}
+
+void push(Lexer& lexer, const Token& token) {
+    lexer.state.tokens.push_back(token);
+    ++lexer.state.lexed;
+}
+
+void new_line(Lexer& lexer) {
+    ++lexer.line;
+    lexer.line_start = lexer.at;
+}
+
+// Steps over one line end at `at` (LF, CR LF or CR); false when there is none.
+bool skip_line_end(Lexer& lexer) {
+    const char c = lexer.text[lexer.at];
+    if (c == '\n' || c == '\r') {
+        ++lexer.at;
+        if (c == '\r' && lexer.at < lexer.text.size() && lexer.text[lexer.at] == '\n') ++lexer.at;
+        new_line(lexer);
+        return true;
+    }
+    return false;
+}
+
+void skip_to_line_end(Lexer& lexer) {
+    while (lexer.at < lexer.text.size() && lexer.text[lexer.at] != '\n' &&
+           lexer.text[lexer.at] != '\r') {
+        ++lexer.at;
+    }
+}
+
+void error_here(Lexer& lexer, std::size_t start, std::string_view message) {
+    Token at = make_token(lexer, TokenKind::end, start);
+    add_error(lexer.state, at, message);
+}
+
+// Steps over a /* */ comment that starts at `at`.
+void skip_block_comment(Lexer& lexer) {
+    const std::size_t start = lexer.at;
+    const std::uint32_t line = lexer.line;
+    const std::size_t line_start = lexer.line_start;
+    lexer.at += 2;
+    while (lexer.at < lexer.text.size()) {
+        if (lexer.text[lexer.at] == '*' && lexer.at + 1 < lexer.text.size() &&
+            lexer.text[lexer.at + 1] == '/') {
+            lexer.at += 2;
+            return;
+        }
+        if (!skip_line_end(lexer)) ++lexer.at;
+    }
+    Token token = make_token(lexer, TokenKind::end, start);
+    token.line = line;
+    token.column = column_at(start, line_start);
+    add_error(lexer.state, token, "unterminated comment");
+}
+
+// A string literal from the opening quote at `at` to its closing quote on the same line.
+void lex_string(Lexer& lexer) {
+    const std::size_t start = lexer.at;
+    ++lexer.at;
+    while (lexer.at < lexer.text.size()) {
+        const char c = lexer.text[lexer.at];
+        if (c == '"') {
+            Token token = make_token(lexer, TokenKind::string, start + 1);
+            token.text = lexer.text.substr(start + 1, lexer.at - start - 1);
+            token.column = column_at(start, lexer.line_start);
+            ++lexer.at;
+            push(lexer, token);
+            return;
+        }
+        if (c == '\n' || c == '\r') break;
+        lexer.at += (c == '\\' && lexer.at + 1 < lexer.text.size() &&
+                     lexer.text[lexer.at + 1] != '\n' && lexer.text[lexer.at + 1] != '\r')
+                        ? 2
+                        : 1;
+    }
+    error_here(lexer, start, "unterminated string");
+}
+
+void lex_number(Lexer& lexer) {
+    const std::size_t start = lexer.at;
+    std::uint32_t value = 0;
+    while (lexer.at < lexer.text.size() && is_digit(lexer.text[lexer.at])) {
+        value = std::min<std::uint32_t>(value * 10 + (lexer.text[lexer.at] - '0'), 65536);
+        ++lexer.at;
+    }
+    Token token = make_token(lexer, TokenKind::number, start);
+    token.number = value;
+    push(lexer, token);
+}
+
+void lex_name(Lexer& lexer, TokenKind kind) {
+    const std::size_t start = lexer.at;
+    if (kind == TokenKind::directive) ++lexer.at;
+    while (lexer.at < lexer.text.size() && is_name_char(lexer.text[lexer.at])) ++lexer.at;
+    push(lexer, make_token(lexer, kind, start));
+}
+
+// `name` in the folder of the including file: the including path up to its last '/' or '\',
+// then `name` as written. An absolute `name` is taken as it is.
+std::string include_path(const std::string& including, std::string_view name) {
+    const bool absolute =
+        name.starts_with('/') || name.starts_with('\\') || (name.size() > 1 && name[1] == ':');
+    const std::size_t folder_end = including.find_last_of("/\\");
+    if (absolute || folder_end == std::string::npos) return std::string(name);
+    std::string path = including.substr(0, folder_end + 1);
+    path += name;
+    return path;
+}
+
+std::string normal_form(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+// `#include "file"`: the directive token is the last one in state.tokens; it is taken out and
+// replaced by the file's tokens.
+void follow_include(Lexer& lexer) {
+    CompileState& state = lexer.state;
+    const Token directive = state.tokens.back();
+    state.tokens.pop_back();
+    while (lexer.at < lexer.text.size() &&
+           (lexer.text[lexer.at] == ' ' || lexer.text[lexer.at] == '\t')) {
+        ++lexer.at;
+    }
+    if (lexer.at >= lexer.text.size() || lexer.text[lexer.at] != '"') {
+        add_error(state, directive, "#include needs a file name in quotes");
+        return;
+    }
+    const std::size_t before = state.tokens.size();
+    lex_string(lexer);
+    if (state.tokens.size() == before) return;  // unterminated: already reported
+    const Token name = state.tokens.back();
+    state.tokens.pop_back();
+
+    const std::string path = include_path(state.files[lexer.file].path, name.text);
+    const std::string normal = normal_form(path);
+    for (std::size_t open : state.include_stack) {
+        if (normal_form(state.files[open].path) == normal) {
+            add_error(state, directive, {"#include \"", name.text, "\" includes itself"});
+            return;
+        }
+    }
+    if (++state.includes > kMostIncludes) {
+        add_error(state, directive,
+                  "more than " + std::to_string(kMostIncludes) + " #include lines");
+        return;
+    }
+    std::optional<std::string> text = (*state.read_file)(path);
+    if (!text) {
+        add_error(state, directive, {"#include \"", name.text, "\" not found"});
+        return;
+    }
+    if (state.files.size() >= kMostFiles) {
+        add_error(state, directive,
+                  {"more than ", std::to_string(kMostFiles - 1), " files #included"});
+        return;
+    }
+    auto owned = std::make_unique<const std::string>(std::move(*text));
+    const std::string_view view = *owned;
+    state.files.push_back({path, view, std::move(owned)});
+    lex_file(state, state.files.size() - 1);
+}
+
+// The operator at `at`, longest first: its length, or 0 when there is none.
+std::size_t operator_length(std::string_view rest) {
+    const char next = rest.size() > 1 ? rest[1] : 0;
+    switch (rest[0]) {
+        case '=':
+        case '!':
+        case '<':
+        case '>':
+        case '*':
+        case '/':
+            return next == '=' ? 2 : 1;
+        case '+':
+        case '-':
+            return next == '=' || next == rest[0] ? 2 : 1;
+        case '&':
+        case '|':
+            return next == rest[0] ? 2 : 0;
+        case '(':
+        case ')':
+        case '{':
+        case '}':
+        case ';':
+        case ',':
+        case ':':
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool lex_operator(Lexer& lexer) {
+    const std::size_t length = operator_length(lexer.text.substr(lexer.at));
+    if (length == 0) return false;
+    lexer.at += length;
+    Token token = make_token(lexer, TokenKind::punct, lexer.at - length);
+    token.number = punct_code(token.text);
+    push(lexer, token);
+    return true;
+}
+
+void lex_one(Lexer& lexer) {
+    const char c = lexer.text[lexer.at];
+    const bool lgc = lexer.state.dialect == Dialect::lgc;
+    const std::string_view rest = lexer.text.substr(lexer.at);
+    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+        ++lexer.at;
+    } else if (skip_line_end(lexer)) {
+    } else if (rest.starts_with("//") || (lgc && c == '[')) {
+        skip_to_line_end(lexer);
+    } else if (rest.starts_with("/*")) {
+        skip_block_comment(lexer);
+    } else if (c == '"') {
+        lex_string(lexer);
+    } else if (is_digit(c)) {
+        lex_number(lexer);
+    } else if (is_name_start(c)) {
+        lex_name(lexer, TokenKind::name);
+    } else if (c == '#' && lexer.at + 1 < lexer.text.size() &&
+               is_name_start(lexer.text[lexer.at + 1])) {
+        lex_name(lexer, TokenKind::directive);
+        if (lexer.state.tokens.back().text == "#include") follow_include(lexer);
+    } else if (!lex_operator(lexer)) {
+        const std::size_t start = lexer.at;
+        ++lexer.at;
+        // A run of them is one fault: binary junk gives one message, not one per byte.
+        if (start != lexer.stray_end || start == 0) {
+            error_here(lexer, start,
+                       concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+        }
+        lexer.stray_end = lexer.at;
+    }
+}
+
+}  // namespace
+
+void lex_file(CompileState& state, std::size_t file) {
+    state.include_stack.push_back(file);
+    state.lexing = true;
+    Lexer lexer{state, file, state.files[file].text};
+    while (lexer.at < lexer.text.size()) lex_one(lexer);
+    state.include_stack.pop_back();
+}
+
+std::optional<Token> lex_value(std::string_view text, const Token& at) {
+    std::size_t start = 0;
+    while (start < text.size() && (text[start] == ' ' || text[start] == '\t')) ++start;
+    std::size_t end = text.size();
+    while (end > start && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    text = text.substr(start, end - start);
+    if (text.empty()) return std::nullopt;
+    Token token = at;
+    token.text = text;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        token.kind = TokenKind::string;
+        token.text = text.substr(1, text.size() - 2);
+        return token;
+    }
+    std::size_t i = 0;
+    if (is_digit(text[0])) {
+        std::uint32_t value = 0;
+        for (; i < text.size() && is_digit(text[i]); ++i) {
+            value = std::min<std::uint32_t>(value * 10 + (text[i] - '0'), 65536);
+        }
+        token.kind = TokenKind::number;
+        token.number = value;
+    } else if (is_name_start(text[0])) {
+        while (i < text.size() && is_name_char(text[i])) ++i;
+        token.kind = TokenKind::name;
+    }
+    if (i != text.size()) return std::nullopt;
+    return token;
+}
+
+}  // namespace agilogic

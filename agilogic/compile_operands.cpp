@@ -1,0 +1,317 @@
+#include <string>
+
+#include "agilogic/compile_parser.h"
+
+// Operands and the arguments of commands: reading them, checking them against the command
+// table, and emitting their bytes.
+
+namespace agilogic {
+
+namespace {
+
+using agidata::ArgumentKind;
+
+std::string shown(const Token& token) {
+    switch (token.kind) {
+        case TokenKind::end:
+            return "the end of the file";
+        case TokenKind::string:
+            return "a text";
+        default:
+            return concat({"'", token.text, "'"});
+    }
+}
+
+// The joined text of string literals from parser.at on: in `.txt` each piece after the first
+// gets one space before it unless the text so far ends in one; in `.lgc` none.
+void read_text(Parser& parser, std::string& text) {
+    text.clear();
+    bool first = true;
+    while (peek(parser).kind == TokenKind::string) {
+        if (!first && parser.state.dialect == Dialect::txt &&
+            (text.empty() || text.back() != ' ')) {
+            text += ' ';
+        }
+        append_literal(peek(parser), text);
+        first = false;
+        advance(parser);
+    }
+}
+
+// Fills `operand` from one token (a define's value or the token as written).
+bool operand_from(Parser& parser, const Token& token, const Token& written, Operand& operand) {
+    operand.token = written;
+    switch (token.kind) {
+        case TokenKind::number:
+            operand.kind = Operand::Kind::number;
+            operand.number = token.number;
+            return true;
+        case TokenKind::string:
+            operand.kind = Operand::Kind::text;
+            operand.text.clear();
+            append_literal(token, operand.text);
+            return true;
+        case TokenKind::name:
+            if (std::optional<LetterArgument> letter = letter_argument(token.text)) {
+                operand.kind = Operand::Kind::letter;
+                operand.letter = letter->letter;
+                operand.number = letter->number;
+                return true;
+            }
+            break;
+        default:
+            break;
+    }
+    add_error(parser.state, written, "unknown name " + shown(written));
+    return false;
+}
+
+bool emit_byte_of(Parser& parser, const Operand& operand, std::uint32_t value) {
+    if (value > 255) {
+        add_error(parser.state, operand.token,
+                  "the number " + std::to_string(value) + " is over 255");
+        return false;
+    }
+    parser.state.code.push_back(static_cast<std::uint8_t>(value));
+    return true;
+}
+
+constexpr char letter_of(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::variable:
+            return 'v';
+        case ArgumentKind::flag:
+            return 'f';
+        case ArgumentKind::message:
+            return 'm';
+        case ArgumentKind::object:
+            return 'o';
+        case ArgumentKind::item:
+            return 'i';
+        case ArgumentKind::string:
+            return 's';
+        case ArgumentKind::word:
+            return 'w';
+        case ArgumentKind::controller:
+            return 'c';
+        case ArgumentKind::number:
+            break;
+    }
+    return 0;
+}
+
+bool emit_message_text(Parser& parser, const Operand& operand) {
+    std::optional<std::uint8_t> number = message_for_text(parser.state, operand.text);
+    if (!number) {
+        add_error(parser.state, operand.token, "more than 255 messages");
+        return false;
+    }
+    parser.state.code.push_back(*number);
+    return true;
+}
+
+bool emit_item_name(Parser& parser, const Operand& operand) {
+    const NameMap<std::uint8_t>& items = parser.state.index->items;
+    auto found = items.find(operand.text);
+    if (found == items.end()) {
+        add_error(parser.state, operand.token, "no item \"" + operand.text + "\" in OBJECT");
+        return false;
+    }
+    parser.state.code.push_back(found->second);
+    return true;
+}
+
+bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::size_t index,
+                   const Token& name) {
+    const Operand& operand = parser.operands[index];
+    const ArgumentKind kind = command.kinds[index];
+    const char letter = letter_of(kind);
+    if (kind == ArgumentKind::message && operand.kind == Operand::Kind::text) {
+        return emit_message_text(parser, operand);
+    }
+    if (kind == ArgumentKind::item && operand.kind == Operand::Kind::text) {
+        return emit_item_name(parser, operand);
+    }
+    const bool fits = letter == 0
+                          ? operand.kind == Operand::Kind::number
+                          : operand.kind == Operand::Kind::letter && operand.letter == letter;
+    if (!fits) {
+        add_error(parser.state, operand.token,
+                  {"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
+                   describe_kind(kind)});
+        return false;
+    }
+    std::uint32_t value = operand.number;
+    if (kind == ArgumentKind::word && parser.state.dialect == Dialect::lgc) {
+        // `.lgc` counts the player's words from 1, as `%w1` in a text does.
+        if (value == 0) {
+            add_error(parser.state, operand.token, "word numbers count from w1");
+            return false;
+        }
+        --value;
+    }
+    if (kind == ArgumentKind::message && value <= 255) {
+        parser.state.highest_message = std::max<std::size_t>(parser.state.highest_message, value);
+    }
+    return emit_byte_of(parser, operand, value);
+}
+
+bool emit_said(Parser& parser, const Token& name) {
+    CompileState& state = parser.state;
+    if (parser.operands.size() > 255) {
+        add_error(state, name, "said takes at most 255 words");
+        return false;
+    }
+    state.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
+    bool ok = true;
+    for (const Operand& operand : parser.operands) {
+        std::uint32_t group = 0;
+        if (operand.kind == Operand::Kind::text) {
+            auto found = state.index->words.find(operand.text);
+            if (found == state.index->words.end()) {
+                add_error(state, operand.token, "no word \"" + operand.text + "\" in WORDS.TOK");
+                ok = false;
+                continue;
+            }
+            group = found->second;
+        } else if (operand.kind == Operand::Kind::number && operand.number <= 65535) {
+            group = operand.number;
+        } else {
+            add_error(state, operand.token,
+                      operand.kind == Operand::Kind::number
+                          ? "the word group " + std::to_string(operand.number) + " is over 65535"
+                          : "said takes words in quotes or word group numbers");
+            ok = false;
+            continue;
+        }
+        state.code.push_back(static_cast<std::uint8_t>(group & 0xFF));
+        state.code.push_back(static_cast<std::uint8_t>(group >> 8));
+    }
+    return ok;
+}
+
+}  // namespace
+
+std::string describe_kind(ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::number:
+            return "a number";
+        case ArgumentKind::variable:
+            return "a variable (vN)";
+        case ArgumentKind::flag:
+            return "a flag (fN)";
+        case ArgumentKind::message:
+            return "a message (mN or a text)";
+        case ArgumentKind::object:
+            return "a screen object (oN)";
+        case ArgumentKind::item:
+            return "an inventory item (iN or its name)";
+        case ArgumentKind::string:
+            return "a string (sN)";
+        case ArgumentKind::word:
+            return "a word number (wN)";
+        case ArgumentKind::controller:
+            return "a controller (cN)";
+    }
+    return "";
+}
+
+bool expect(Parser& parser, std::string_view text) {
+    if (is_punct(peek(parser), text)) {
+        advance(parser);
+        return true;
+    }
+    std::string message = concat({"expected '", text, "' before ", shown(peek(parser))});
+    if (text == ")" || text == "(") message = "unbalanced parentheses: " + message;
+    if (text == "}") message = "unbalanced braces: " + message;
+    add_error(parser.state, peek(parser), message);
+    return false;
+}
+
+bool read_operand(Parser& parser, Operand& operand) {
+    const Token& token = peek(parser);
+    if (token.kind == TokenKind::string) {
+        operand.kind = Operand::Kind::text;
+        operand.token = token;
+        read_text(parser, operand.text);
+        return true;
+    }
+    if (token.kind == TokenKind::number ||
+        (token.kind == TokenKind::name && letter_argument(token.text))) {
+        advance(parser);
+        return operand_from(parser, token, token, operand);
+    }
+    if (token.kind == TokenKind::name) {
+        advance(parser);
+        std::optional<Token> value = resolve_name(parser.state, token);
+        if (!value) {
+            add_error(parser.state, token, "unknown name " + shown(token));
+            return false;
+        }
+        return operand_from(parser, *value, token, operand);
+    }
+    add_error(parser.state, token, "expected a value before " + shown(token));
+    return false;
+}
+
+bool read_arguments(Parser& parser) {
+    std::size_t count = 0;
+    if (!expect(parser, "(")) return false;
+    if (is_punct(peek(parser), ")")) {
+        advance(parser);
+        parser.operands.resize(0);
+        return true;
+    }
+    for (;;) {
+        if (parser.operands.size() <= count) parser.operands.emplace_back();
+        if (!read_operand(parser, parser.operands[count])) return false;
+        ++count;
+        if (is_punct(peek(parser), ",")) {
+            advance(parser);
+            continue;
+        }
+        parser.operands.resize(count);
+        return expect(parser, ")");
+    }
+}
+
+bool emit_command(Parser& parser, const agidata::LogicCommand& command, const Token& name) {
+    CompileState& state = parser.state;
+    if (command.variable_length) {
+        state.code.push_back(command.opcode);
+        return emit_said(parser, name);
+    }
+    if (parser.operands.size() != command.argument_count) {
+        add_error(state, name,
+                  {name.text, " takes ", std::to_string(command.argument_count),
+                   command.argument_count == 1 ? " argument, not " : " arguments, not ",
+                   std::to_string(parser.operands.size())});
+        return false;
+    }
+    state.code.push_back(command.opcode);
+    bool ok = true;
+    for (std::size_t i = 0; i < parser.operands.size(); ++i) {
+        ok = emit_argument(parser, command, i, name) && ok;
+    }
+    return ok;
+}
+
+std::size_t emit_placeholder(CompileState& state) {
+    state.code.push_back(0);
+    state.code.push_back(0);
+    return state.code.size() - 2;
+}
+
+void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at) {
+    const long displacement = static_cast<long>(target) - static_cast<long>(patch + 2);
+    if (displacement < -32768 || displacement > 32767) {
+        add_error(state, at,
+                  "the jump of " + std::to_string(displacement) + " bytes does not fit in 16 bits");
+        return;
+    }
+    const auto value = static_cast<std::uint16_t>(displacement);
+    state.code[patch] = static_cast<std::uint8_t>(value & 0xFF);
+    state.code[patch + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace agilogic

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "agidata/logic_commands.h"
+#include "agilogic/compile_state.h"
+
+// The recursive-descent parser: statements, conditions and the operands of both, each emitted
+// straight into the code as it is read.
+
+namespace agilogic {
+
+// One operand as written, read before its bytes are chosen (a comparison's form depends on
+// both sides; a message text becomes a number only where a message is taken).
+struct Operand {
+    enum class Kind : std::uint8_t { number, letter, text };
+    Kind kind = Kind::number;
+    char letter = 0;           // for Kind::letter: v f m o i s w c
+    std::uint32_t number = 0;  // the number, or the letter's number
+    std::string text;          // for Kind::text: the joined string pieces, escapes read
+    Token token;               // where it was written
+};
+
+struct Parser {
+    CompileState& state;
+    std::size_t at = 0;
+    std::vector<Operand> operands;  // a command's arguments, reused from call to call
+    std::size_t depth = 0;          // blocks open
+    bool stopped = false;           // blocks nested too deep: the rest is not read
+};
+
+// Blocks nested deeper than this stop the compile (the parser recurses once per block).
+inline constexpr std::size_t kDeepestBlock = 256;
+
+inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
+    const std::vector<Token>& tokens = parser.state.tokens;
+    return tokens[std::min(parser.at + ahead, tokens.size() - 1)];
+}
+
+inline bool is_punct(const Token& token, std::string_view text) {
+    return token.kind == TokenKind::punct && token.number == punct_code(text);
+}
+
+inline bool is_word(const Token& token, std::string_view text) {
+    if (token.kind != TokenKind::name || token.text.size() != text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (token.text[i] != text[i]) return false;
+    }
+    return true;
+}
+
+// The action or test of that name, or nullptr.
+inline const agidata::LogicCommand* find_action(const Parser& parser, std::string_view name) {
+    auto found = parser.state.index->actions.find(name);
+    return found == parser.state.index->actions.end() ? nullptr : found->second;
+}
+inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_view name) {
+    auto found = parser.state.index->tests.find(name);
+    return found == parser.state.index->tests.end() ? nullptr : found->second;
+}
+
+inline void advance(Parser& parser) {
+    if (parser.at + 1 < parser.state.tokens.size()) ++parser.at;
+}
+
+// Takes the punctuation `text` or reports what stands there instead; false then.
+bool expect(Parser& parser, std::string_view text);
+
+// Reads one operand: a number, `v12`-style argument, joined string literals or a defined name.
+// False (reported) when there is none.
+bool read_operand(Parser& parser, Operand& operand);
+
+// Reads `( operand, ... )` into parser.operands. False (reported) on a syntax fault.
+bool read_arguments(Parser& parser);
+
+// Emits a command's opcode and its arguments from parser.operands, checking their count and
+// kinds; `said` emits its count and word groups. False (reported) on a fault.
+bool emit_command(Parser& parser, const agidata::LogicCommand& command, const Token& name);
+
+// Emits the tests of an if's condition, between the FF bytes (both emitted by the caller).
+bool parse_condition(Parser& parser);
+
+// Appends a little-endian 16-bit placeholder and gives its offset.
+std::size_t emit_placeholder(CompileState& state);
+
+// Writes at `patch` the displacement from the end of that field to `target`; reports at `at`
+// when it does not fit in 16 signed bits.
+void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at);
+
+// An operand's kind as a source writer would name it: "a variable (vN)".
+std::string describe_kind(agidata::ArgumentKind kind);
+
+}  // namespace agilogic

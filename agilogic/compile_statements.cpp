@@ -1,0 +1,383 @@
+#include <string>
+
+#include "agilogic/compile_parser.h"
+
+// Statements, each compiled literally where it stands: commands, if/else, labels and goto,
+// assignments and the arithmetic forms. Nothing is added, reordered or threaded.
+
+namespace agilogic {
+
+namespace {
+
+using agidata::kLogicGoto;
+using agidata::kLogicIf;
+
+bool parse_statement(Parser& parser);
+
+// After a fault inside a statement: on past its `;`, or up to a brace.
+void skip_statement(Parser& parser) {
+    for (;;) {
+        const Token& token = peek(parser);
+        if (token.kind == TokenKind::end || is_punct(token, "{") || is_punct(token, "}")) return;
+        advance(parser);
+        if (is_punct(token, ";")) return;
+    }
+}
+
+// After a fault inside an if's condition: on past the parenthesis that closes the one at
+// `open`, so that the block after it is read as usual.
+void skip_condition(Parser& parser, std::size_t open) {
+    int depth = 0;
+    for (parser.at = open;; advance(parser)) {
+        const Token& token = peek(parser);
+        if (token.kind == TokenKind::end || is_punct(token, "{") || is_punct(token, "}") ||
+            is_punct(token, ";")) {
+            return;
+        }
+        if (is_punct(token, "(")) ++depth;
+        if (is_punct(token, ")") && --depth == 0) {
+            advance(parser);
+            return;
+        }
+    }
+}
+
+bool end_statement(Parser& parser) {
+    return expect(parser, ";");
+}
+
+void parse_block_inside(Parser& parser);
+
+// `{ statements }`, or one statement.
+void parse_block(Parser& parser) {
+    if (parser.stopped) return;
+    if (parser.depth == kDeepestBlock) {
+        add_error(parser.state, peek(parser),
+                  {"blocks nested more than ", std::to_string(kDeepestBlock), " deep"});
+        parser.stopped = true;
+        parser.at = parser.state.tokens.size() - 1;
+        return;
+    }
+    ++parser.depth;
+    parse_block_inside(parser);
+    --parser.depth;
+}
+
+void parse_block_inside(Parser& parser) {
+    if (!is_punct(peek(parser), "{")) {
+        if (!parse_statement(parser)) skip_statement(parser);
+        return;
+    }
+    const Token open = peek(parser);
+    advance(parser);
+    for (;;) {
+        const Token& token = peek(parser);
+        if (is_punct(token, "}")) {
+            advance(parser);
+            return;
+        }
+        if (token.kind == TokenKind::end) {
+            if (parser.stopped) return;
+            add_error(parser.state, open, "unbalanced braces: this '{' is not closed");
+            return;
+        }
+        const std::size_t before = parser.at;
+        if (!parse_statement(parser)) skip_statement(parser);
+        if (parser.at == before) advance(parser);
+    }
+}
+
+// `if (C) block [else block]`: FF, tests, FF, the then-block's length, the block; with an
+// else, the then-block ends in FE and the else-block's length.
+bool parse_if(Parser& parser) {
+    CompileState& state = parser.state;
+    const Token keyword = peek(parser);
+    advance(parser);
+    const std::size_t open = parser.at;
+    state.code.push_back(kLogicIf);
+    if (!expect(parser, "(")) {
+        skip_statement(parser);
+    } else if (is_punct(peek(parser), ")")) {
+        add_error(state, peek(parser), "an if needs a condition");
+        advance(parser);
+    } else if (!parse_condition(parser) || !expect(parser, ")")) {
+        skip_condition(parser, open);
+    }
+    state.code.push_back(kLogicIf);
+    const std::size_t then_jump = emit_placeholder(state);
+    parse_block(parser);
+    if (!is_word(peek(parser), "else")) {
+        patch_jump(state, then_jump, state.code.size(), keyword);
+        return true;
+    }
+    const Token else_keyword = peek(parser);
+    advance(parser);
+    state.code.push_back(kLogicGoto);
+    const std::size_t else_jump = emit_placeholder(state);
+    patch_jump(state, then_jump, state.code.size(), keyword);
+    parse_block(parser);
+    patch_jump(state, else_jump, state.code.size(), else_keyword);
+    return true;
+}
+
+bool define_label(Parser& parser, const Token& name) {
+    CompileState& state = parser.state;
+    if (!state.labels.emplace(std::string(name.text), state.code.size()).second) {
+        add_error(state, name, {"the label '", name.text, "' is defined twice"});
+        return false;
+    }
+    return true;
+}
+
+// `goto(Label);` or `goto Label;`: FE and the displacement, patched once labels are known.
+bool parse_goto(Parser& parser) {
+    advance(parser);
+    const bool parenthesised = is_punct(peek(parser), "(");
+    if (parenthesised) advance(parser);
+    const Token label = peek(parser);
+    if (label.kind != TokenKind::name) {
+        add_error(parser.state, label, "goto needs a label");
+        return false;
+    }
+    advance(parser);
+    if (parenthesised && !expect(parser, ")")) return false;
+    parser.state.code.push_back(kLogicGoto);
+    parser.state.jumps.push_back({label, emit_placeholder(parser.state)});
+    return end_statement(parser);
+}
+
+bool parse_command(Parser& parser) {
+    const Token name = peek(parser);
+    const agidata::LogicCommand* action = find_action(parser, name.text);
+    if (!action) {
+        add_error(parser.state, name,
+                  find_test(parser, name.text)
+                      ? concat({name.text, " is a test: it belongs in an if's condition"})
+                      : concat({"unknown command '", name.text, "'"}));
+        return false;
+    }
+    advance(parser);
+    return read_arguments(parser) && emit_command(parser, *action, name) && end_statement(parser);
+}
+
+bool require_variable(Parser& parser, const Operand& operand) {
+    if (operand.kind == Operand::Kind::letter && operand.letter == 'v') return true;
+    add_error(parser.state, operand.token, "expected a variable (vN)");
+    return false;
+}
+
+bool emit_two(Parser& parser, std::uint8_t opcode, const Operand& a, const Operand& b) {
+    for (const Operand* operand : {&a, &b}) {
+        if (operand->number > 255) {
+            add_error(parser.state, operand->token,
+                      "the number " + std::to_string(operand->number) + " is over 255");
+            return false;
+        }
+    }
+    parser.state.code.push_back(opcode);
+    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
+    parser.state.code.push_back(static_cast<std::uint8_t>(b.number));
+    return true;
+}
+
+bool emit_one(Parser& parser, std::uint8_t opcode, const Operand& a) {
+    if (!require_variable(parser, a)) return false;
+    if (a.number > 255) {
+        add_error(parser.state, a.token, "the number " + std::to_string(a.number) + " is over 255");
+        return false;
+    }
+    parser.state.code.push_back(opcode);
+    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
+    return true;
+}
+
+// `vA OP= n|vB` and `vA = vA OP n|vB`: the number form's opcode, or the next one for a variable.
+struct Arithmetic {
+    std::string_view op;
+    std::string_view assign_op;
+    std::uint8_t by_number;
+};
+constexpr Arithmetic kArithmetic[] = {
+    {"+", "+=", 0x05}, {"-", "-=", 0x07}, {"*", "*=", 0xA5}, {"/", "/=", 0xA7}};
+
+bool emit_arithmetic(Parser& parser, const Arithmetic& arithmetic, const Operand& target,
+                     const Operand& value) {
+    if (!require_variable(parser, target)) return false;
+    const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
+    if (!by_variable && value.kind != Operand::Kind::number) {
+        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        return false;
+    }
+    return emit_two(parser, static_cast<std::uint8_t>(arithmetic.by_number + (by_variable ? 1 : 0)),
+                    target, value);
+}
+
+// After `target =`: `n`, `vB`, `*vB`, `vA OP n|vB`, and for a string `sN = "text"`.
+bool parse_assignment_value(Parser& parser, const Operand& target) {
+    if (target.kind == Operand::Kind::letter && target.letter == 's') {
+        const agidata::LogicCommand* set_string = &agidata::logic_actions()[0x72];
+        parser.operands.resize(2);
+        parser.operands[0] = target;
+        if (!read_operand(parser, parser.operands[1])) return false;
+        Token name = target.token;
+        name.text = "set.string";
+        return emit_command(parser, *set_string, name);
+    }
+    if (!require_variable(parser, target)) return false;
+    if (is_punct(peek(parser), "*")) {
+        advance(parser);
+        Operand source;
+        if (!read_operand(parser, source) || !require_variable(parser, source)) return false;
+        return emit_two(parser, 0x0A, target, source);  // rindirect
+    }
+    Operand value;
+    if (!read_operand(parser, value)) return false;
+    for (const Arithmetic& arithmetic : kArithmetic) {
+        if (!is_punct(peek(parser), arithmetic.op)) continue;
+        if (!(value.kind == Operand::Kind::letter && value.letter == 'v' &&
+              value.number == target.number)) {
+            add_error(parser.state, value.token,
+                      "only the variable assigned to may stand left of '" +
+                          std::string(arithmetic.op) + "'");
+            return false;
+        }
+        advance(parser);
+        Operand second;
+        return read_operand(parser, second) && emit_arithmetic(parser, arithmetic, target, second);
+    }
+    if (value.kind == Operand::Kind::letter && value.letter == 'v') {
+        return emit_two(parser, 0x04, target, value);  // assignv
+    }
+    if (value.kind != Operand::Kind::number) {
+        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        return false;
+    }
+    return emit_two(parser, 0x03, target, value);  // assignn
+}
+
+// A statement that starts with a value: `vA = ...`, `vA++`, `vA += n`, `sN = "text"`.
+bool parse_assignment(Parser& parser) {
+    Operand target;
+    if (!read_operand(parser, target)) return false;
+    const Token op = peek(parser);
+    advance(parser);
+    bool ok = false;
+    if (is_punct(op, "++")) {
+        ok = emit_one(parser, 0x01, target);
+    } else if (is_punct(op, "--")) {
+        ok = emit_one(parser, 0x02, target);
+    } else if (is_punct(op, "=")) {
+        ok = parse_assignment_value(parser, target);
+    } else {
+        const Arithmetic* found = nullptr;
+        for (const Arithmetic& arithmetic : kArithmetic) {
+            if (is_punct(op, arithmetic.assign_op)) found = &arithmetic;
+        }
+        if (!found) {
+            add_error(parser.state, op,
+                      op.kind == TokenKind::end
+                          ? std::string("expected a statement before the end of the file")
+                          : concat({"expected '=' or a command before '", op.text, "'"}));
+            return false;
+        }
+        Operand value;
+        ok = read_operand(parser, value) && emit_arithmetic(parser, *found, target, value);
+    }
+    return ok && end_statement(parser);
+}
+
+// `*vA = n|vB`: lindirectn / lindirectv.
+bool parse_indirect_store(Parser& parser) {
+    advance(parser);
+    Operand target;
+    if (!read_operand(parser, target) || !require_variable(parser, target) ||
+        !expect(parser, "=")) {
+        return false;
+    }
+    Operand value;
+    if (!read_operand(parser, value)) return false;
+    const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
+    if (!by_variable && value.kind != Operand::Kind::number) {
+        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        return false;
+    }
+    return emit_two(parser, by_variable ? 0x09 : 0x0B, target, value) && end_statement(parser);
+}
+
+bool parse_statement(Parser& parser) {
+    const Token& token = peek(parser);
+    parser.state.statement_order = token.order;
+    const Token& next = peek(parser, 1);
+    if (is_punct(token, ";")) {
+        advance(parser);
+        return true;
+    }
+    if (is_punct(token, "{")) {
+        parse_block(parser);
+        return true;
+    }
+    if (is_punct(token, "}")) {
+        add_error(parser.state, token, "unbalanced braces: '}' without '{'");
+        advance(parser);
+        return true;
+    }
+    if (is_word(token, "if")) return parse_if(parser);
+    if (is_word(token, "else")) {
+        add_error(parser.state, token, "else without if");
+        advance(parser);
+        return false;
+    }
+    if (is_word(token, "goto")) return parse_goto(parser);
+    if (is_punct(token, ":") && next.kind == TokenKind::name) {
+        advance(parser);
+        advance(parser);
+        return define_label(parser, next);
+    }
+    if (token.kind == TokenKind::name && is_punct(next, ":")) {
+        const Token label = token;
+        advance(parser);
+        advance(parser);
+        return define_label(parser, label);
+    }
+    if (token.kind == TokenKind::name && is_punct(next, "(") && !letter_argument(token.text)) {
+        return parse_command(parser);
+    }
+    if (is_punct(token, "++") || is_punct(token, "--")) {
+        const std::uint8_t opcode = is_punct(token, "++") ? 0x01 : 0x02;
+        advance(parser);
+        Operand target;
+        return read_operand(parser, target) && emit_one(parser, opcode, target) &&
+               end_statement(parser);
+    }
+    if (is_punct(token, "*")) return parse_indirect_store(parser);
+    return parse_assignment(parser);
+}
+
+void resolve_jumps(CompileState& state) {
+    for (const Jump& jump : state.jumps) {
+        const Token& label = jump.label;
+        auto found = state.labels.find(label.text);
+        if (found == state.labels.end()) {
+            add_error(state, label, {"the label '", label.text, "' is not defined"});
+            continue;
+        }
+        patch_jump(state, jump.patch, found->second, label);
+    }
+}
+
+}  // namespace
+
+void parse_logic(CompileState& state) {
+    Parser parser{state, 0, {}};
+    state.parsing = true;
+    while (peek(parser).kind != TokenKind::end) {
+        const std::size_t before = parser.at;
+        if (!parse_statement(parser)) skip_statement(parser);
+        // A stray `{` or `}` that neither step consumed.
+        if (parser.at == before) advance(parser);
+    }
+    state.parsing = false;
+    resolve_jumps(state);
+}
+
+}  // namespace agilogic

@@ -1,0 +1,110 @@
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "agidata/logic_commands.h"
+#include "agidata/logic_messages.h"
+#include "agilogic/decompile_parts.h"
+
+namespace agilogic {
+
+namespace {
+
+// The highest message number a command of the code names directly (mN), 0 when none.
+std::size_t highest_message_argument(const agidata::LogicCodeWalk& walk,
+                                     std::span<const std::uint8_t> code) {
+    const std::span<const agidata::LogicCommand> actions = agidata::logic_actions();
+    std::size_t highest = 0;
+    for (const agidata::LogicInstruction& instruction : walk.instructions) {
+        if (instruction.kind != agidata::LogicInstruction::Kind::action) continue;
+        const agidata::LogicCommand& action = actions[instruction.opcode];
+        if (action.message_argument == 0 || action.message_via_variable) continue;
+        highest = std::max<std::size_t>(highest,
+                                        code[instruction.arguments + action.message_argument - 1]);
+    }
+    return highest;
+}
+
+}  // namespace
+
+std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uint8_t> logic,
+                                                        const agidata::LogicCodeWalk& walk,
+                                                        std::span<const std::uint8_t> code,
+                                                        DecompileFault& fault) {
+    std::string error;
+    const std::optional<agidata::MessageSectionLayout> layout =
+        agidata::message_section_layout(logic, error);
+    if (!layout) {
+        fault = {std::min<std::size_t>(code.size() + 2, logic.size()),
+                 "damaged message section: " + error};
+        return std::nullopt;
+    }
+    const agidata::MessageForm form = agidata::detect_message_form(logic);
+    if (form == agidata::MessageForm::Unknown) {
+        fault = {layout->text_start,
+                 "damaged message section: its texts read as neither encrypted nor plain"};
+        return std::nullopt;
+    }
+    const bool encrypted = form != agidata::MessageForm::Plain;
+    std::optional<agidata::LogicMessages> read =
+        agidata::read_logic_messages(logic, encrypted, error);
+    if (!read) {
+        fault = {layout->section, "damaged message section: " + error};
+        return std::nullopt;
+    }
+    if (!read->trailing.empty()) {
+        fault = {layout->text_end, std::to_string(read->trailing.size()) +
+                                       " bytes past the message section, which no source holds"};
+        return std::nullopt;
+    }
+    // Compiling stores messages 1 to the highest one declared or named: every absent one above
+    // the last present text must be named by a command, else the count comes back smaller.
+    std::size_t highest_present = 0;
+    for (std::size_t k = 0; k < read->texts.size(); ++k) {
+        if (read->texts[k]) highest_present = k + 1;
+    }
+    const std::size_t compiled_count =
+        std::max(highest_present, highest_message_argument(walk, code));
+    if (compiled_count != layout->count) {
+        fault = {layout->section, "the message count " + std::to_string(layout->count) +
+                                      " is not the highest message present or named (" +
+                                      std::to_string(compiled_count) + ")"};
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> written =
+        agidata::write_logic_messages(*read, encrypted, error);
+    if (!written || !std::equal(written->begin(), written->end(), logic.begin(), logic.end())) {
+        std::size_t at = layout->section;
+        if (written) {
+            at = static_cast<std::size_t>(
+                std::mismatch(written->begin(), written->end(), logic.begin(), logic.end()).second -
+                logic.begin());
+        }
+        fault = {at,
+                 "the message texts are not stored in number order right after one another, "
+                 "as compiling stores them"};
+        return std::nullopt;
+    }
+
+    for (std::size_t k = 0; k < read->texts.size(); ++k) {
+        // A string literal ends at its line: a CR byte has no source form.
+        if (read->texts[k] && read->texts[k]->find('\r') != std::string::npos) {
+            fault = {layout->section, "message " + std::to_string(k + 1) +
+                                          " holds a CR byte (0x0D), which no string literal holds"};
+            return std::nullopt;
+        }
+    }
+
+    DecompiledMessages messages;
+    messages.texts = std::move(read->texts);
+    messages.lowest.assign(messages.texts.size(), 0);
+    std::map<std::string_view, std::size_t> first_holding;
+    for (std::size_t k = 0; k < messages.texts.size(); ++k) {
+        if (!messages.texts[k]) continue;
+        const auto [it, inserted] = first_holding.emplace(*messages.texts[k], k + 1);
+        messages.lowest[k] = it->second;
+    }
+    return messages;
+}
+
+}  // namespace agilogic

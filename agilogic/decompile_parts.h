@@ -1,0 +1,79 @@
+#pragma once
+
+// The decompiler's steps, each testable alone: the message section's checks, the recovery of
+// blocks from the walked code, and the printing of statements and conditions.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "agidata/logic_code.h"
+#include "agilogic/dialect.h"
+#include "agilogic/logic_game.h"
+
+namespace agilogic {
+
+// Why a logic has no source that compiles back to its bytes, and where (code offsets count
+// from the first code byte, as the walk's do).
+struct DecompileFault {
+    std::size_t offset = 0;
+    std::string reason;
+};
+
+// The messages of a logic whose message section compiling would write again byte for byte.
+struct DecompiledMessages {
+    std::vector<std::optional<std::string>> texts;  // message k at k - 1; nothing: absent
+    // lowest[k - 1]: the lowest number holding the same text as message k (k itself when none
+    // lower does); 0 for an absent message.
+    std::vector<std::size_t> lowest;
+};
+
+// Reads the message section of `logic` (encrypted or plain) and checks that the texts written
+// back in number order, without gaps or bytes past them, give the section as it is; `code` is
+// the walked code, whose message arguments the count must reach. Offsets of faults count from
+// the resource's first byte.
+std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uint8_t> logic,
+                                                        const agidata::LogicCodeWalk& walk,
+                                                        std::span<const std::uint8_t> code,
+                                                        DecompileFault& fault);
+
+// How each condition is read back: a plain block or an if/else, and which jumps are elses.
+struct LogicBlocks {
+    // else_jump[i]: for the condition at instruction i, the index of the jump that ends its
+    // then-block and starts its else; kNone for an if without else and for other instructions.
+    std::vector<std::size_t> else_jump;
+    std::vector<bool> is_else;  // by instruction index: a jump read as `else`
+    // The label number of each offset a goto lands on, by offset (0: none), numbered from 1 in
+    // offset order; one entry past the code's last byte.
+    std::vector<std::size_t> label_at;
+};
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Finds the blocks of the walked code (which must have been walked whole). Nothing, with
+// `fault` saying where and why, when a jump lands inside an instruction or outside the code, a
+// condition's false target lies outside its block, or blocks nest too deep.
+std::optional<LogicBlocks> find_blocks(const agidata::LogicCodeWalk& walk, std::size_t code_size,
+                                       DecompileFault& fault);
+
+// What printing needs of one logic.
+struct PrintContext {
+    std::span<const std::uint8_t> code;
+    const agidata::LogicCodeWalk& walk;
+    const LogicBlocks& blocks;
+    const DecompiledMessages& messages;
+    const LogicGame& game;
+    Dialect dialect;
+};
+
+// The whole source: the code as statements and blocks, then a #message line for every present
+// message. Nothing, with `fault` set, when a condition's items have no source form (a not
+// before no test, an empty or unclosed or-group, no test at all).
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault);
+
+// `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
+void append_quoted(std::string& out, std::string_view bytes);
+
+}  // namespace agilogic

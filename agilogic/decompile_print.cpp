@@ -1,0 +1,353 @@
+#include <string_view>
+
+#include "agidata/bytes.h"
+#include "agidata/logic_commands.h"
+#include "agilogic/decompile_parts.h"
+#include "agilogic/name_lookup.h"
+
+namespace agilogic {
+
+namespace {
+
+using agidata::ArgumentKind;
+using agidata::ConditionItem;
+using agidata::LogicCommand;
+using agidata::LogicInstruction;
+
+// Actions written as assignments: the opcode, the operator between the two arguments, and
+// whether the first (*vA = ...) or the second (... = *vB) is read through.
+struct AssignmentForm {
+    std::uint8_t opcode;
+    const char* op;  // "++" and "--" take one argument
+    bool first_indirect;
+    bool second_indirect;
+};
+constexpr AssignmentForm kAssignments[] = {
+    {0x01, "++", false, false},   {0x02, "--", false, false},   {0x03, " = ", false, false},
+    {0x04, " = ", false, false},  {0x05, " += ", false, false}, {0x06, " += ", false, false},
+    {0x07, " -= ", false, false}, {0x08, " -= ", false, false}, {0x09, " = ", true, false},
+    {0x0A, " = ", false, true},   {0x0B, " = ", true, false},   {0xA5, " *= ", false, false},
+    {0xA6, " *= ", false, false}, {0xA7, " /= ", false, false}, {0xA8, " /= ", false, false},
+};
+
+// Tests written as comparisons (equaln to greaterv): the operator, and the operator of the
+// negated test.
+constexpr const char* kComparisons[][2] = {
+    {" == ", " != "}, {" == ", " != "}, {" < ", " >= "},
+    {" < ", " >= "},  {" > ", " <= "},  {" > ", " <= "},
+};
+
+bool same_name(std::string_view a, std::string_view b) {
+    return CaseInsensitiveEqual{}(a, b);
+}
+
+struct Printer {
+    const PrintContext& context;
+    DecompileFault& fault;
+    std::string out;
+
+    void number(std::size_t value) { out += std::to_string(value); }
+
+    void lettered(char letter, std::size_t value) {
+        out += letter;
+        number(value);
+    }
+
+    void indent(int depth) { out.append(2 * static_cast<std::size_t>(depth), ' '); }
+
+    void message(std::uint8_t n) {
+        const DecompiledMessages& messages = context.messages;
+        if (n >= 1 && n <= messages.texts.size() && messages.lowest[n - 1] == n) {
+            append_quoted(out, *messages.texts[n - 1]);
+        } else {
+            lettered('m', n);
+        }
+    }
+
+    // The first item of that name (any case); the game's index finds it where it was built.
+    std::size_t first_item_named(const std::string& name) const {
+        const LogicGame& game = context.game;
+        if (game.index.built) {
+            const auto found = game.index.items.find(name);
+            if (found != game.index.items.end()) return found->second;
+        }
+        std::size_t first = 0;
+        while (!same_name(game.items[first], name)) ++first;
+        return first;
+    }
+
+    // The group of the first WORDS.TOK entry of that text (any case).
+    std::uint16_t first_group_of(const std::string& text) const {
+        const LogicGame& game = context.game;
+        if (game.index.built) {
+            const auto found = game.index.words.find(text);
+            if (found != game.index.words.end()) return found->second;
+        }
+        std::size_t first = 0;
+        while (!same_name(game.words[first].text, text)) ++first;
+        return game.words[first].group;
+    }
+
+    // An item by its name when that name, in any letter case, first belongs to it (and a string
+    // literal can hold it: no CR).
+    void item(std::uint8_t n) {
+        const std::vector<std::string>& items = context.game.items;
+        if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
+            if (first_item_named(items[n]) == n) {
+                append_quoted(out, items[n]);
+                return;
+            }
+        }
+        lettered('i', n);
+    }
+
+    // A said word group by a word of it, the first in WORDS.TOK's order whose text is not found
+    // earlier in another group; its number when it has none.
+    void word_group(std::uint16_t group) {
+        const std::vector<agidata::VocabularyWord>& words = context.game.words;
+        for (const agidata::VocabularyWord& word : words) {
+            if (word.group != group || word.text.find('\r') != std::string::npos) continue;
+            if (first_group_of(word.text) == group) {
+                append_quoted(out, word.text);
+                return;
+            }
+        }
+        number(group);
+    }
+
+    void argument(ArgumentKind kind, std::uint8_t value) {
+        switch (kind) {
+            case ArgumentKind::number:
+                number(value);
+                break;
+            case ArgumentKind::variable:
+                lettered('v', value);
+                break;
+            case ArgumentKind::flag:
+                lettered('f', value);
+                break;
+            case ArgumentKind::message:
+                message(value);
+                break;
+            case ArgumentKind::object:
+                lettered('o', value);
+                break;
+            case ArgumentKind::item:
+                item(value);
+                break;
+            case ArgumentKind::string:
+                lettered('s', value);
+                break;
+            case ArgumentKind::word:
+                // The second dialect counts words from 1, as %wN does in texts.
+                lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
+                break;
+            case ArgumentKind::controller:
+                lettered('c', value);
+                break;
+        }
+    }
+
+    void call(const LogicCommand& command, std::size_t arguments) {
+        out += command.name;
+        out += '(';
+        for (std::size_t a = 0; a < command.argument_count; ++a) {
+            if (a > 0) out += ',';
+            argument(command.kinds[a], context.code[arguments + a]);
+        }
+        out += ')';
+    }
+
+    void action(const LogicInstruction& instruction) {
+        const LogicCommand& command = agidata::logic_actions()[instruction.opcode];
+        const std::span<const std::uint8_t> code = context.code;
+        for (const AssignmentForm& form : kAssignments) {
+            if (form.opcode != instruction.opcode) continue;
+            if (form.first_indirect) out += '*';
+            lettered('v', code[instruction.arguments]);
+            out += form.op;
+            if (command.argument_count == 2) {
+                if (form.second_indirect) out += '*';
+                argument(command.kinds[1], code[instruction.arguments + 1]);
+            }
+            out += ";\n";
+            return;
+        }
+        call(command, instruction.arguments);
+        out += ";\n";
+    }
+
+    void test(const ConditionItem& item, bool negated) {
+        const std::span<const std::uint8_t> code = context.code;
+        if (item.opcode >= 0x01 && item.opcode <= 0x06) {
+            const LogicCommand& command = agidata::logic_tests()[item.opcode];
+            lettered('v', code[item.arguments]);
+            out += kComparisons[item.opcode - 1][negated ? 1 : 0];
+            argument(command.kinds[1], code[item.arguments + 1]);
+            return;
+        }
+        if (negated) out += '!';
+        if (item.opcode == agidata::kLogicSaid) {
+            out += "said(";
+            for (std::size_t w = 0; w < item.word_count; ++w) {
+                if (w > 0) out += ',';
+                word_group(agidata::u16le(code.data() + item.arguments + 2 * w));
+            }
+            out += ')';
+            return;
+        }
+        call(agidata::logic_tests()[item.opcode], item.arguments);
+    }
+
+    bool fail(std::size_t offset, const char* reason) {
+        fault = {offset, reason};
+        return false;
+    }
+
+    // The condition's tests joined by && and, inside or-groups, by ||.
+    bool condition(const LogicInstruction& instruction) {
+        const std::span<const ConditionItem> items(
+            context.walk.items.data() + instruction.first_item, instruction.item_count);
+        if (items.empty()) return fail(instruction.offset, "a condition without tests");
+        bool in_group = false;
+        bool group_empty = false;
+        bool negated = false;
+        bool first_term = true;
+        std::size_t group_offset = 0;
+        for (const ConditionItem& item : items) {
+            switch (item.kind) {
+                case ConditionItem::Kind::negation:
+                    if (negated) return fail(item.offset, "two nots before one test");
+                    negated = true;
+                    break;
+                case ConditionItem::Kind::or_mark:
+                    if (negated) return fail(item.offset, "a not before an or-group");
+                    if (!in_group) {
+                        if (!first_term) out += " && ";
+                        first_term = false;
+                        out += '(';
+                        in_group = true;
+                        group_empty = true;
+                        group_offset = item.offset;
+                    } else {
+                        if (group_empty) return fail(group_offset, "an or-group without tests");
+                        out += ')';
+                        in_group = false;
+                    }
+                    break;
+                case ConditionItem::Kind::test:
+                    if (in_group ? !group_empty : !first_term) out += in_group ? " || " : " && ";
+                    first_term = false;
+                    group_empty = false;
+                    test(item, negated);
+                    negated = false;
+                    break;
+            }
+        }
+        if (in_group) return fail(group_offset, "an or-group that is never closed");
+        if (negated) return fail(instruction.offset, "a not before no test");
+        return true;
+    }
+
+    void labels_at(std::size_t offset) {
+        const std::size_t label = context.blocks.label_at[offset];
+        if (label == 0) return;
+        if (context.dialect == Dialect::lgc) {
+            out += ":Label";
+            number(label);
+        } else {
+            out += "Label";
+            number(label);
+            out += ':';
+        }
+        out += '\n';
+    }
+
+    // Prints the instructions from index `first` up to offset `end`.
+    bool run(std::size_t first, std::size_t end, int depth) {
+        const std::vector<LogicInstruction>& instructions = context.walk.instructions;
+        std::size_t i = first;
+        while (i < instructions.size() && instructions[i].offset < end) {
+            const LogicInstruction& instruction = instructions[i];
+            labels_at(instruction.offset);
+            indent(depth);
+            if (instruction.kind == LogicInstruction::Kind::action) {
+                action(instruction);
+                ++i;
+            } else if (instruction.kind == LogicInstruction::Kind::jump) {
+                out += "goto(Label";
+                number(context.blocks.label_at[static_cast<std::size_t>(instruction.target)]);
+                out += ");\n";
+                ++i;
+            } else {
+                out += "if (";
+                if (!condition(instruction)) return false;
+                out += ") {\n";
+                const auto target = static_cast<std::size_t>(instruction.target);
+                const std::size_t else_jump = context.blocks.else_jump[i];
+                if (else_jump == kNone) {
+                    if (!run(i + 1, target, depth + 1)) return false;
+                    indent(depth);
+                    out += "}\n";
+                    i = next_index(i + 1, target);
+                } else {
+                    const LogicInstruction& jump = instructions[else_jump];
+                    const auto g = static_cast<std::size_t>(jump.target);
+                    if (!run(i + 1, jump.offset, depth + 1)) return false;
+                    // A goto may land on the else's own jump: its label ends the then-block.
+                    labels_at(jump.offset);
+                    indent(depth);
+                    out += "} else {\n";
+                    if (!run(else_jump + 1, g, depth + 1)) return false;
+                    indent(depth);
+                    out += "}\n";
+                    i = next_index(else_jump + 1, g);
+                }
+            }
+        }
+        return true;
+    }
+
+    std::size_t next_index(std::size_t i, std::size_t end) const {
+        const std::vector<LogicInstruction>& instructions = context.walk.instructions;
+        while (i < instructions.size() && instructions[i].offset < end) ++i;
+        return i;
+    }
+};
+
+}  // namespace
+
+void append_quoted(std::string& out, std::string_view bytes) {
+    out += '"';
+    for (const char byte : bytes) {
+        if (byte == '"' || byte == '\\') {
+            out += '\\';
+            out += byte;
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else {
+            out += byte;
+        }
+    }
+    out += '"';
+}
+
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault) {
+    Printer printer{context, fault, {}};
+    printer.out.reserve(context.code.size() * 8);
+    if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
+    printer.labels_at(context.code.size());
+    const DecompiledMessages& messages = context.messages;
+    if (!messages.texts.empty()) printer.out += '\n';
+    for (std::size_t k = 0; k < messages.texts.size(); ++k) {
+        if (!messages.texts[k]) continue;
+        printer.out += "#message ";
+        printer.number(k + 1);
+        printer.out += ' ';
+        append_quoted(printer.out, *messages.texts[k]);
+        printer.out += '\n';
+    }
+    return std::move(printer.out);
+}
+
+}  // namespace agilogic

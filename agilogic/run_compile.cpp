@@ -1,0 +1,104 @@
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "agidata/path_case.h"
+#include "agidata/whole_file.h"
+#include "agilogic/compile.h"
+#include "agilogic/messages.h"
+#include "agilogic/run.h"
+#include "platform/files.h"
+
+namespace agilogic {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file of src/ (found in any letter case) whose name gives a logic number, bytewise.
+std::vector<std::string> default_sources(const LogicGame& game) {
+    const std::string folder = agidata::resolve_path_case("src");
+    std::vector<std::string> sources;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code kind_error;
+        if (it->is_directory(kind_error)) continue;
+        // Named as the user would write it, the same on every system: "src/logic.1.txt".
+        const std::string path = folder + "/" + it->path().filename().string();
+        if (logic_number_of(path, game)) sources.push_back(path);
+    }
+    std::sort(sources.begin(), sources.end());
+    return sources;
+}
+
+std::optional<std::string> read_text(const std::string& path) {
+    agidata::LoadedFile loaded = agidata::load_whole_file(path);
+    if (loaded.status != agidata::LoadStatus::Ok) return std::nullopt;
+    return std::string(loaded.bytes.begin(), loaded.bytes.end());
+}
+
+}  // namespace
+
+int run_compile(const Settings& settings, const LogicGame& game) {
+    std::vector<std::string> sources = settings.inputs;
+    if (sources.empty()) {
+        sources = default_sources(game);
+        if (sources.empty()) {
+            std::fprintf(stderr, text::kNoSources, "src");
+            return 1;
+        }
+    }
+    const std::string logic_folder = agidata::resolve_path_case("lgc");
+    const ReadSourceFile read_file = read_text;
+    std::vector<OutputFile> outputs;
+    std::vector<const std::string*> compiled_from(256, nullptr);
+    bool failed = false;
+    for (const std::string& source : sources) {
+        std::string output;
+        if (settings.output) {
+            output = *settings.output;
+        } else {
+            const std::optional<unsigned> number = logic_number_of(source, game);
+            if (!number) {
+                std::fprintf(stderr, text::kNoNumber, source.c_str());
+                failed = true;
+                continue;
+            }
+            if (compiled_from[*number]) {
+                std::fprintf(stderr, text::kSameNumber, source.c_str(), std::size_t{*number},
+                             compiled_from[*number]->c_str());
+                failed = true;
+                continue;
+            }
+            compiled_from[*number] = &source;
+            output = (fs::path(logic_folder) / ("RM." + std::to_string(*number))).string();
+        }
+        agidata::LoadedFile loaded = agidata::load_whole_file(source);
+        if (loaded.status != agidata::LoadStatus::Ok) {
+            agidata::report_error(source, loaded.error);
+            failed = true;
+            continue;
+        }
+        const std::string text(loaded.bytes.begin(), loaded.bytes.end());
+        CompileResult result = compile_logic(
+            source, text, settings.dialect.value_or(dialect_of(source)), game, read_file);
+        for (const std::string& error : result.errors) {
+            std::fprintf(stderr, text::kGameFileError, error.c_str());
+        }
+        if (!result.ok) {
+            failed = true;
+            continue;
+        }
+        outputs.push_back({std::move(output), std::move(result.logic)});
+    }
+    if (failed) {
+        std::fputs(text::kNothingWritten, stderr);
+        return 1;
+    }
+    if (!settings.output) platform::make_folder(logic_folder);
+    if (!write_outputs(outputs)) return 1;
+    std::fprintf(stderr, text::kCompiled, outputs.size());
+    return 0;
+}
+
+}  // namespace agilogic
