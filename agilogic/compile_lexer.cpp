@@ -1,7 +1,7 @@
-#include <filesystem>
 #include <string>
 
 #include "agilogic/compile_state.h"
+#include "platform/files.h"
 
 // Splits source text into tokens: names, numbers, string literals, operators. Comments go,
 // `#include "file"` is replaced by that file's tokens. Line ends: LF, CR LF or CR alone.
@@ -156,7 +156,7 @@ std::string include_path(const std::string& including, std::string_view name) {
 }
 
 std::string normal_form(const std::string& path) {
-    return std::filesystem::path(path).lexically_normal().string();
+    return platform::utf8_from_path(platform::path_from_utf8(path).lexically_normal());
 }
 
 // `#include "file"`: the directive token is the last one in state.tokens; it is taken out and

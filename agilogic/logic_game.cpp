@@ -1,7 +1,6 @@
 #include "agilogic/logic_game.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -9,12 +8,11 @@
 #include "agidata/path_case.h"
 #include "agidata/whole_file.h"
 #include "agilogic/reserved_names.h"
+#include "platform/files.h"
 
 namespace agilogic {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 std::string_view trimmed(std::string_view text) {
     const std::size_t start = text.find_first_not_of(" \t\r\n");
@@ -140,28 +138,24 @@ std::optional<std::string> read_text_file(const std::string& path,
 
 std::string in_folder(const std::string& folder, const char* name) {
     if (folder.empty() || folder == ".") return agidata::resolve_path_case(name);
-    return agidata::resolve_path_case((fs::path(folder) / name).string());
+    return agidata::resolve_path_case(
+        platform::utf8_from_path(platform::path_from_utf8(folder) / name));
 }
 
 bool exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(path, error);
+    return platform::target_exists(path);
 }
 
 // The folder's first `.wag` file (extension in any case), bytewise by name.
 std::optional<std::string> find_wag(const std::string& folder) {
-    std::error_code error;
-    std::vector<std::string> found;
-    for (fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error), end;
-         !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    const std::string where = folder.empty() ? "." : folder;
+    for (const std::string& name : platform::folder_entries(where)) {  // sorted bytewise
         if (name.size() > 4 &&
             CaseInsensitiveEqual{}(std::string_view(name).substr(name.size() - 4), ".wag")) {
-            found.push_back(it->path().string());
+            return folder.empty() ? name : folder + "/" + name;
         }
     }
-    if (found.empty()) return std::nullopt;
-    return *std::min_element(found.begin(), found.end());
+    return std::nullopt;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "agilogic/run.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    return agilogic::run_agilogic(args);
+    return agilogic::run_agilogic(platform::command_line_arguments(argc, argv).text);
 }

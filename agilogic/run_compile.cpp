@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "agidata/path_case.h"
 #include "agidata/whole_file.h"
@@ -13,21 +12,16 @@ namespace agilogic {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Every file of src/ (found in any letter case) whose name gives a logic number, bytewise.
 std::vector<std::string> default_sources(const LogicGame& game) {
     const std::string folder = agidata::resolve_path_case("src");
     std::vector<std::string> sources;
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        std::error_code kind_error;
-        if (it->is_directory(kind_error)) continue;
+    for (const std::string& name : platform::folder_entries(folder)) {
         // Named as the user would write it, the same on every system: "src/logic.1.txt".
-        const std::string path = folder + "/" + it->path().filename().string();
+        const std::string path = folder + "/" + name;
+        if (platform::is_folder(path)) continue;
         if (logic_number_of(path, game)) sources.push_back(path);
     }
-    std::sort(sources.begin(), sources.end());
     return sources;
 }
 
@@ -71,7 +65,8 @@ int run_compile(const Settings& settings, const LogicGame& game) {
                 continue;
             }
             compiled_from[*number] = &source;
-            output = (fs::path(logic_folder) / ("RM." + std::to_string(*number))).string();
+            output = platform::utf8_from_path(platform::path_from_utf8(logic_folder) /
+                                              ("RM." + std::to_string(*number)));
         }
         agidata::LoadedFile loaded = agidata::load_whole_file(source);
         if (loaded.status != agidata::LoadStatus::Ok) {

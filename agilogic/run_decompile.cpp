@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 
 #include "agidata/resource_files.h"
 #include "agidata/whole_file.h"
@@ -83,7 +82,7 @@ int run_decompile(const Settings& settings, const LogicGame& game) {
         }
         const std::string name =
             "logic." + std::to_string(logic.number) + (dialect == Dialect::lgc ? ".lgc" : ".txt");
-        outputs.push_back({(std::filesystem::path(folder) / name).string(),
+        outputs.push_back({platform::utf8_from_path(platform::path_from_utf8(folder) / name),
                            std::vector<std::uint8_t>(result.source.begin(), result.source.end())});
     }
     if (!outputs.empty()) {

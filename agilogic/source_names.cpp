@@ -1,8 +1,8 @@
 #include <cctype>
-#include <filesystem>
 #include <string_view>
 
 #include "agilogic/run.h"
+#include "platform/files.h"
 
 namespace agilogic {
 
@@ -31,12 +31,13 @@ std::optional<unsigned> number_after(std::string_view text, std::string_view ste
 }  // namespace
 
 Dialect dialect_of(const std::string& path) {
-    const std::string name = lower(std::filesystem::path(path).filename().string());
+    const std::string name =
+        lower(platform::utf8_from_path(platform::path_from_utf8(path).filename()));
     return name.ends_with(".lgc") ? Dialect::lgc : Dialect::txt;
 }
 
 std::optional<unsigned> logic_number_of(const std::string& path, const LogicGame& game) {
-    const std::string file = std::filesystem::path(path).filename().string();
+    const std::string file = platform::utf8_from_path(platform::path_from_utf8(path).filename());
     std::string name = lower(file);
     const bool lgc = name.ends_with(".lgc");
     if (lgc || name.ends_with(".txt")) name.resize(name.size() - 4);
