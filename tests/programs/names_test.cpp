@@ -326,4 +326,41 @@ TEST(Names, Agitext) {
     expect_every_name_alike("agitext", cases);
 }
 
+TEST(Names, Agilogic) {
+    const Bytes logic = sample_file("v2/expected/lgc/RM.1");
+    const std::string text = "print(\"Hello\");\nreturn();\n";
+    const std::string wrong = "prnt(\"Hello\");\n";
+    const std::vector<Case> cases = {
+        {"decompiling every logic in the folder",
+         {{"{}/lgc/RM.1", logic}},
+         "{}",
+         {"decompile"},
+         0,
+         {"{}/src/logic.1.txt"},
+         "1 logics decompiled to src."},
+        {"decompiling a logic of the folder into a folder named after it",
+         {{"{}/lgc/RM.1", logic}},
+         ".",
+         {"decompile", "-o", "{}/{}", "{}/lgc/RM.1"},
+         0,
+         {"{}/{}/logic.1.txt"},
+         "1 logics decompiled to {}/{}."},
+        {"compiling a source of the folder to a file named after it",
+         {{"{}/logic.1.txt", Bytes(text.begin(), text.end())}},
+         ".",
+         {"compile", "-o", "{}/{}.bin", "{}/logic.1.txt"},
+         0,
+         {"{}/{}.bin"},
+         "1 logics compiled."},
+        {"naming the source of the folder where it is wrong",
+         {{"{}/logic.2.txt", Bytes(wrong.begin(), wrong.end())}},
+         ".",
+         {"compile", "-o", "{}/RM.2", "{}/logic.2.txt"},
+         1,
+         {},
+         "{}/logic.2.txt:1:"},
+    };
+    expect_every_name_alike("agilogic", cases);
+}
+
 }  // namespace
