@@ -57,15 +57,16 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
                                        " bytes past the message section, which no source holds"};
         return std::nullopt;
     }
-    // Compiling stores messages 1 to the highest one declared or named: every absent one above
-    // the last present text must be named by a command, else the count comes back smaller.
+    // Compiling stores messages 1 to the highest one declared or named. Absent messages above
+    // the last present text and named by no command are given back by a `#message N` without
+    // a text; a command naming a message past the count has no source form.
     std::size_t highest_present = 0;
     for (std::size_t k = 0; k < read->texts.size(); ++k) {
         if (read->texts[k]) highest_present = k + 1;
     }
     const std::size_t compiled_count =
         std::max(highest_present, highest_message_argument(walk, code));
-    if (compiled_count != layout->count) {
+    if (compiled_count > layout->count) {
         fault = {layout->section, "the message count " + std::to_string(layout->count) +
                                       " is not the highest message present or named (" +
                                       std::to_string(compiled_count) + ")"};
@@ -96,6 +97,7 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
     }
 
     DecompiledMessages messages;
+    if (compiled_count < layout->count) messages.absent_reach = layout->count;
     messages.texts = std::move(read->texts);
     messages.lowest.assign(messages.texts.size(), 0);
     std::map<std::string_view, std::size_t> first_holding;

@@ -29,6 +29,9 @@ struct DecompiledMessages {
     // lowest[k - 1]: the lowest number holding the same text as message k (k itself when none
     // lower does); 0 for an absent message.
     std::vector<std::size_t> lowest;
+    // Where the section reaches past every present or named message with absent ones: its
+    // count, which `#message N` without a text gives back; 0 otherwise.
+    std::size_t absent_reach = 0;
 };
 
 // Reads the message section of `logic` (encrypted or plain) and checks that the texts written

@@ -347,6 +347,11 @@ std::optional<std::string> print_logic(const PrintContext& context, DecompileFau
         append_quoted(printer.out, *messages.texts[k]);
         printer.out += '\n';
     }
+    if (messages.absent_reach != 0) {
+        printer.out += "#message ";
+        printer.number(messages.absent_reach);
+        printer.out += '\n';
+    }
     return std::move(printer.out);
 }
 

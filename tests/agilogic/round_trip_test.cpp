@@ -188,6 +188,11 @@ TEST(RoundTrip, BlocksElseChainsGotosAndEmptyBlocks) {
     expect_round_trip(logic_of({0x65, 3, 0x66, 9, 0x00}, {"a", std::nullopt, std::nullopt}), {},
                       "absent last message");
     expect_round_trip(logic_of({0x00}, {}), {}, "no messages");
+    // Absent messages that nothing names past the last present one, and a section of absent
+    // messages only: the count comes back through `#message N` without a text.
+    expect_round_trip(logic_of({0x65, 1, 0x00}, {"a", std::nullopt, std::nullopt}), {},
+                      "absent messages named by nothing");
+    expect_round_trip(logic_of({0x00}, {std::nullopt, std::nullopt}), {}, "only absent messages");
 }
 
 TEST(RoundTrip, RefusedWithOffsetAndReason) {
@@ -213,8 +218,6 @@ TEST(RoundTrip, RefusedWithOffsetAndReason) {
          "an if whose false target lies outside its block (offset 2)"},
         {"bytes past the messages", testsupport::logic_bytes({{0x00}, one, true, {1, 2}}), 10,
          "2 bytes past the message section, which no source holds"},
-        {"absent message named by nothing", logic_of({0x00}, {"a", std::nullopt}), 3,
-         "the message count 2 is not the highest message present or named (1)"},
         {"message beyond the count", logic_of({0x65, 2, 0x00}, one), 5,
          "the message count 1 is not the highest message present or named (2)"},
         {"damaged message section", Bytes{1, 0, 0, 1, 9, 0}, 3,
