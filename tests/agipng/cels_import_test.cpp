@@ -12,6 +12,7 @@
 #include "agipng/run.h"
 #include "png/png_reader.h"
 #include "png/png_writer.h"
+#include "tests/agipng/agipng_run.h"
 #include "tests/support/files.h"
 #include "tests/support/view_plans.h"
 #include "tests/support/work_dir.h"
@@ -21,16 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::Bytes;
 
-struct Result {
-    int status;
-    std::string errors;
-};
-
-Result run(const std::vector<std::string>& args) {
-    testing::internal::CaptureStderr();
-    const int status = agipng::run_agipng(args);
-    return {status, testing::internal::GetCapturedStderr()};
-}
+using agipngtest::Result;
+using agipngtest::run;
 
 std::string read_text(const fs::path& path) {
     const Bytes bytes = testsupport::read_file(path);

@@ -10,6 +10,7 @@
 #include "agipng/run.h"
 #include "agitools/version.h"
 #include "platform/documentation.h"
+#include "tests/agipng/agipng_run.h"
 #include "tests/support/files.h"
 #include "tests/support/skip.h"
 #include "tests/support/work_dir.h"
@@ -25,16 +26,8 @@ const Bytes kView = {0x00, 0x00, 0x02, 0x17, 0x00, 0x09, 0x00, 0x0c, 0x00, 0x01,
 const Bytes kRunPastWidth = {0x00, 0x00, 0x01, 0x00, 0x00, 0x07, 0x00, 0x01,
                              0x03, 0x00, 0x02, 0x01, 0x0f, 0x13, 0x00};
 
-struct Result {
-    int status;
-    std::string errors;
-};
-
-Result run(const std::vector<std::string>& args) {
-    testing::internal::CaptureStderr();
-    const int status = agipng::run_agipng(args);
-    return {status, testing::internal::GetCapturedStderr()};
-}
+using agipngtest::Result;
+using agipngtest::run;
 
 // The names of the files in `folder`, sorted.
 std::vector<std::string> files_in(const fs::path& folder) {
