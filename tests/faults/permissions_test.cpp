@@ -33,8 +33,8 @@ TEST(Permissions, FolderThatCannotBeWritten) {
     fs::permissions(dir, fs::perms(0555));
     const auto before = entries_below(dir);
 
-    ToolRun extractor =
-        run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"}, dir, user.uid);
+    ToolRun extractor = run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"}, dir,
+                                 user.setpriv_options);
     EXPECT_EQ(extractor.status, 1);
     // The output folders cannot be made, so no output can be created in them.
     EXPECT_EQ(extractor.err,
@@ -44,11 +44,11 @@ TEST(Permissions, FolderThatCannotBeWritten) {
               "view/VIEW.1: No such file or directory\nsnd/SND.0: No such file or directory\n"
               "snd/SND.1: No such file or directory\n");
 
-    ToolRun lister = run_tool(VOLLAYOUT_PATH, {}, dir, user.uid);
+    ToolRun lister = run_tool(VOLLAYOUT_PATH, {}, dir, user.setpriv_options);
     EXPECT_EQ(lister.status, 1);
     EXPECT_EQ(lister.err, "VOL0.DRV: Permission denied\nVOL1.DRV: Permission denied\n");
 
-    ToolRun converter = run_tool(TOLLISEND_PATH, {"SND.0", "out.vgm"}, dir, user.uid);
+    ToolRun converter = run_tool(TOLLISEND_PATH, {"SND.0", "out.vgm"}, dir, user.setpriv_options);
     EXPECT_EQ(converter.status, 1);
     EXPECT_EQ(converter.err, "out.vgm: Permission denied\n");
 
@@ -65,8 +65,8 @@ TEST(Permissions, FileThatCannotBeRead) {
     // A volume file: the resources it holds are reported and skipped, the others extracted.
     fs::path dir = game_folder(work, "volume");
     fs::permissions(dir / "VOL.1", fs::perms::none);
-    ToolRun extractor =
-        run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"}, dir, user.uid);
+    ToolRun extractor = run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"}, dir,
+                                 user.setpriv_options);
     EXPECT_EQ(extractor.status, 0);
     EXPECT_EQ(extractor.err,
               "lgc/RM.3: VOL.1: Permission denied\npic/PIC.1: VOL.1: Permission denied\n"
@@ -74,7 +74,7 @@ TEST(Permissions, FileThatCannotBeRead) {
     EXPECT_TRUE(fs::exists(dir / "lgc/RM.0"));
     EXPECT_FALSE(fs::exists(dir / "lgc/RM.3"));
     // The lister passes over a volume it cannot load, as over a missing one.
-    ToolRun lister = run_tool(VOLLAYOUT_PATH, {}, dir, user.uid);
+    ToolRun lister = run_tool(VOLLAYOUT_PATH, {}, dir, user.setpriv_options);
     EXPECT_EQ(lister.status, 0);
     EXPECT_EQ(lister.err, "");
     EXPECT_TRUE(fs::exists(dir / "VOL0.DRV"));
@@ -84,10 +84,11 @@ TEST(Permissions, FileThatCannotBeRead) {
     fs::path unreadable_directory = game_folder(work, "directory");
     fs::permissions(unreadable_directory / "PICDIR", fs::perms::none);
     const auto before = entries_below(unreadable_directory);
-    extractor = run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR"}, unreadable_directory, user.uid);
+    extractor =
+        run_tool(GRAVICK_PATH, {"LOGDIR", "PICDIR"}, unreadable_directory, user.setpriv_options);
     EXPECT_EQ(extractor.status, 1);
     EXPECT_EQ(extractor.err, "PICDIR: Permission denied\n");
-    lister = run_tool(VOLLAYOUT_PATH, {}, unreadable_directory, user.uid);
+    lister = run_tool(VOLLAYOUT_PATH, {}, unreadable_directory, user.setpriv_options);
     EXPECT_EQ(lister.status, 1);
     EXPECT_EQ(lister.err, "Cannot load directories.\n");
     EXPECT_EQ(entries_below(unreadable_directory), before);
@@ -98,7 +99,7 @@ TEST(Permissions, FileThatCannotBeRead) {
     fs::permissions(sound, fs::perms::all);
     testsupport::write_file(sound / "SND.0", {0x00, 0x00});
     fs::permissions(sound / "SND.0", fs::perms::none);
-    ToolRun converter = run_tool(TOLLISEND_PATH, {"SND.0", "out.vgm"}, sound, user.uid);
+    ToolRun converter = run_tool(TOLLISEND_PATH, {"SND.0", "out.vgm"}, sound, user.setpriv_options);
     EXPECT_EQ(converter.status, 1);
     EXPECT_EQ(converter.err, "SND.0: Permission denied\n");
     EXPECT_FALSE(fs::exists(sound / "out.vgm"));

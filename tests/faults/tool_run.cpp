@@ -26,17 +26,14 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
-                 const fs::path& dir, std::optional<unsigned> as_user) {
+                 const fs::path& dir, const std::string& without_privileges) {
     std::string command = "cd ";
     command += quoted(dir.string());
     command += " && timeout 60 ";
-    if (as_user) {
-        const std::string id = std::to_string(*as_user);
-        command += "setpriv --reuid=";
-        command += id;
-        command += " --regid=";
-        command += id;
-        command += " --clear-groups ";
+    if (!without_privileges.empty()) {
+        command += "setpriv ";
+        command += without_privileges;
+        command += ' ';
     }
     command += quoted(program);
     for (const std::string& arg : args) {
@@ -55,11 +52,19 @@ UnprivilegedUser unprivileged_user() {
         user.skip_reason = "running as root and setpriv is not installed: cannot drop privileges";
         return user;
     }
-    if (testsupport::run_command("setpriv --reuid=65534 --regid=65534 --clear-groups true") != 0) {
-        user.skip_reason = "running as root and setpriv cannot switch to user 65534 here";
-        return user;
+    // Nobody (user 65534), where that user may run programs; else root without the capabilities
+    // that override file permissions, which then hold for root as the files' owner. The second
+    // serves where other users cannot reach the programs, as in a chroot whose root folder is
+    // open to its owner only.
+    for (const char* options : {"--reuid=65534 --regid=65534 --clear-groups",
+                                "--bounding-set=-dac_override,-dac_read_search "
+                                "--inh-caps=-dac_override,-dac_read_search"}) {
+        if (testsupport::run_command(std::string("setpriv ") + options + " true") == 0) {
+            user.setpriv_options = options;
+            return user;
+        }
     }
-    user.uid = 65534;
+    user.skip_reason = "running as root and setpriv can drop no privileges here";
     return user;
 }
 

@@ -18,17 +18,20 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs `program` with `args` in folder `dir`. With `as_user`, the program runs under that
-// user id (and group), without supplementary groups. A run that takes more than 60 seconds is
-// stopped and counts as status 124, so a hang fails the test instead of blocking it.
+// Runs `program` with `args` in folder `dir`. With `without_privileges` (setpriv's options, as
+// UnprivilegedUser gives them), the program runs through setpriv with them. A run that takes more
+// than 60 seconds is stopped and counts as status 124, so a hang fails the test instead of blocking
+// it.
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
-                 const std::filesystem::path& dir, std::optional<unsigned> as_user = {});
+                 const std::filesystem::path& dir, const std::string& without_privileges = {});
 
 // The user id that tests drop to for permission faults (nobody), or nothing with the reason
 // why it is not possible here. Not needed (nothing with an empty reason) when the tests do not
 // run as root: they then run as that user directly.
 struct UnprivilegedUser {
-    std::optional<unsigned> uid;
+    // setpriv's options that take away the power to ignore permissions; empty when the tests
+    // run without it already.
+    std::string setpriv_options;
     std::string skip_reason;  // set when permission faults cannot be staged
 };
 UnprivilegedUser unprivileged_user();
