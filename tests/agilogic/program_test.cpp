@@ -9,6 +9,7 @@
 #include "agilogic/run.h"
 #include "agitools/version.h"
 #include "extractor/run.h"
+#include "platform/documentation.h"
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/work_dir.h"
@@ -53,8 +54,9 @@ TEST(Program, HelpVersionAndARoundTripThroughTheBinary) {
     testsupport::WorkDir dir;
     const testsupport::ProgramRun help = testsupport::run_program(AGILOGIC_PATH, {"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.output, testsupport::with_system_line_ends(std::string(agilogic::text::kUsage) +
-                                                              "Manual page: man agilogic\n"));
+    EXPECT_EQ(help.output,
+              testsupport::with_system_line_ends(std::string(agilogic::text::kUsage) +
+                                                 platform::documentation_line("agilogic")));
     const testsupport::ProgramRun version = testsupport::run_program(AGILOGIC_PATH, {"--version"});
     EXPECT_EQ(version.output, testsupport::with_system_line_ends(
                                   "agilogic " + std::string(agitools::version) + "\n"));
