@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/windows/wide_names.h"
 
@@ -72,6 +73,13 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
             }
             CloseHandle(process.hThread);
             CloseHandle(process.hProcess);
+        } else {
+            // The program's own streams stay empty, so say there why it did not start.
+            const std::string reason = "cannot start " + program + ": Windows error " +
+                                       std::to_string(GetLastError()) + "\n";
+            DWORD written = 0;
+            WriteFile(errors, reason.data(), static_cast<DWORD>(reason.size()), &written,
+                      nullptr);
         }
     }
     for (HANDLE handle : {input, output, errors}) {

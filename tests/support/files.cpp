@@ -1,6 +1,7 @@
 #include "tests/support/files.h"
 
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <system_error>
 
@@ -66,12 +67,21 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     const std::filesystem::path output_path = base.string() + "-stdout";
     const std::filesystem::path errors_path = base.string() + "-stderr";
     ProgramRun run;
-    run.status =
-        platform::run_program(program, arguments, output_path.string(), errors_path.string());
-    const Bytes output = read_file(output_path);
-    const Bytes errors = read_file(errors_path);
-    run.output.assign(output.begin(), output.end());
-    run.errors.assign(errors.begin(), errors.end());
+    // Under Wine, a program once came back with -1 having written nothing, and the same test
+    // passed on every later run: a second try keeps such a one-off from failing a test, and
+    // what the first try left is printed for the test's log. A program that cannot start, or
+    // that crashes, fails both tries.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run.status = platform::run_program(program, arguments, output_path.string(),
+                                           errors_path.string());
+        const Bytes output = read_file(output_path);
+        const Bytes errors = read_file(errors_path);
+        run.output.assign(output.begin(), output.end());
+        run.errors.assign(errors.begin(), errors.end());
+        if (run.status != -1) break;
+        std::cerr << "run_program: " << program << " ended with -1, standard error: \""
+                  << run.errors << "\"\n";
+    }
     std::error_code ignored;
     std::filesystem::remove(output_path, ignored);
     std::filesystem::remove(errors_path, ignored);
