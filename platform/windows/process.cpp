@@ -78,8 +78,7 @@ int run_program(const std::string& program, const std::vector<std::string>& argu
             const std::string reason = "cannot start " + program + ": Windows error " +
                                        std::to_string(GetLastError()) + "\n";
             DWORD written = 0;
-            WriteFile(errors, reason.data(), static_cast<DWORD>(reason.size()), &written,
-                      nullptr);
+            WriteFile(errors, reason.data(), static_cast<DWORD>(reason.size()), &written, nullptr);
         }
     }
     for (HANDLE handle : {input, output, errors}) {

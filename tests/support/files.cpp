@@ -72,8 +72,8 @@ ProgramRun run_program(const std::string& program, const std::vector<std::string
     // what the first try left is printed for the test's log. A program that cannot start, or
     // that crashes, fails both tries.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        run.status = platform::run_program(program, arguments, output_path.string(),
-                                           errors_path.string());
+        run.status =
+            platform::run_program(program, arguments, output_path.string(), errors_path.string());
         const Bytes output = read_file(output_path);
         const Bytes errors = read_file(errors_path);
         run.output.assign(output.begin(), output.end());
