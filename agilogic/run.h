@@ -45,8 +45,9 @@ Dialect dialect_of(const std::string& path);
 int run_decompile(const Settings& settings, const LogicGame& game);
 int run_compile(const Settings& settings, const LogicGame& game);
 
-// Writes every file under a temporary name, then renames all into place. False after reporting;
-// the files are then as they were unless a rename failed after others were done (reported).
+// Writes every file under a temporary name, then renames all into place; a file that already
+// holds its bytes is left untouched. False after reporting; the files are then as they were
+// unless a rename failed after others were done (reported).
 bool write_outputs(const std::vector<OutputFile>& outputs);
 
 }  // namespace agilogic

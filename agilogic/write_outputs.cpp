@@ -1,14 +1,35 @@
+#include <algorithm>
 #include <cstdio>
 
+#include "agidata/whole_file.h"
 #include "agilogic/messages.h"
 #include "agilogic/run.h"
 #include "platform/replace_files.h"
 
 namespace agilogic {
 
+namespace {
+
+// Whether `path` already holds exactly `bytes` (read no further than one byte past them).
+bool holds_already(const OutputFile& output) {
+    std::vector<std::uint8_t> buffer(output.bytes.size() + 1);
+    int error = 0;
+    const std::optional<std::size_t> got = agidata::load_file_start(output.path, buffer, error);
+    return got == output.bytes.size() &&
+           std::equal(output.bytes.begin(), output.bytes.end(), buffer.begin());
+}
+
+}  // namespace
+
 bool write_outputs(const std::vector<OutputFile>& outputs) {
+    // A file that already holds its new bytes is left as it is: compiling back unchanged
+    // sources touches no logic, and after an edit only the changed files are new (their times
+    // tell which). Reading a file costs much less than replacing it: ext4 and other file
+    // systems write the new file's data out before renaming it over an old one.
     std::vector<platform::FileToReplace> files;
-    for (const OutputFile& output : outputs) files.push_back({output.path, output.bytes});
+    for (const OutputFile& output : outputs) {
+        if (!holds_already(output)) files.push_back({output.path, output.bytes});
+    }
     platform::FailedRename failed;
     const platform::ReplaceOutcome outcome =
         platform::replace_files(files, ".agilogic-new", failed);

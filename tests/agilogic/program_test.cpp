@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,11 @@ TEST(Compile, AChangedSourceIsAChangedGame) {
     write_sample_tree();
     const Bytes original = testsupport::read_file("lgc/RM.1");
     ASSERT_EQ(run_agilogic({"decompile"}).status, 0);
+    // Logics whose bytes stay the same are not written again: their times stay as set here.
+    const fs::file_time_type long_ago = fs::last_write_time("lgc/RM.0") - std::chrono::hours(1000);
+    for (const char* logic : {"lgc/RM.0", "lgc/RM.1", "lgc/RM.3"}) {
+        fs::last_write_time(logic, long_ago);
+    }
     std::string source = text_of(testsupport::read_file("src/logic.1.txt"));
     const std::string old_text =
         "west old. south.\\neast?\\ntake!\\nread!\\nsouth?\\nman!\\nto flag door spell";
@@ -217,6 +223,9 @@ TEST(Compile, AChangedSourceIsAChangedGame) {
     const std::optional<Bytes> expected = agidata::write_logic_messages(*messages, true, error);
     ASSERT_TRUE(expected) << error;
     EXPECT_EQ(testsupport::read_file("lgc/RM.1"), *expected);
+    EXPECT_NE(fs::last_write_time("lgc/RM.1"), long_ago);
+    EXPECT_EQ(fs::last_write_time("lgc/RM.0"), long_ago);
+    EXPECT_EQ(fs::last_write_time("lgc/RM.3"), long_ago);
 
     testing::internal::CaptureStderr();
     ASSERT_EQ(volbuild::run_volbuild({}), 0);
