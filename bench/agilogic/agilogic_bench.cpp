@@ -196,10 +196,21 @@ double children_cpu_ms() {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
+// Writes one byte over every file of `folder`: old files with other bytes, that the next run
+// must replace.
+void spoil_files(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        testsupport::write_file(entry.path(), Bytes{'x'});
+    }
+}
+
 // One decompile and one compile per game, as whole processes: the six games' total. On a busy
 // machine the wall time includes waiting for a processor; children_cpu_ms is the processor
-// time the twelve processes used, per iteration.
-void BM_DecompileAndCompileSixGames(benchmark::State& state) {
+// time the twelve processes used, per iteration. With `replacing` off, the sources are
+// written into an empty src/ and compiling back finds every logic as it was (and leaves it);
+// with it on, every source and every logic exists beforehand with other bytes, so that each
+// run replaces every file it writes.
+void decompile_and_compile(benchmark::State& state, bool replacing) {
     BenchGames& games = bench_games();
     if (!games.ok) {
         state.SkipWithError("the games could not be made");
@@ -208,20 +219,40 @@ void BM_DecompileAndCompileSixGames(benchmark::State& state) {
     const double cpu_before = children_cpu_ms();
     for (auto _ : state) {
         state.PauseTiming();
+        for (const fs::path& folder : games.folders) {
+            if (replacing) {
+                spoil_files(folder / "src");
+            } else {
+                fs::remove_all(folder / "src");
+            }
+        }
         sync();
         state.ResumeTiming();
         for (const fs::path& folder : games.folders) {
             fs::current_path(folder);
-            if (bench::run_process({AGILOGIC_PATH, "decompile"}) != 0 ||
-                bench::run_process({AGILOGIC_PATH, "compile"}) != 0) {
-                state.SkipWithError("agilogic failed");
+            bool ok = bench::run_process({AGILOGIC_PATH, "decompile"}) == 0;
+            if (replacing) {
+                state.PauseTiming();
+                spoil_files("lgc");
+                sync();
+                state.ResumeTiming();
             }
+            ok = ok && bench::run_process({AGILOGIC_PATH, "compile"}) == 0;
+            if (!ok) state.SkipWithError("agilogic failed");
         }
         fs::current_path(games.dir.path);
     }
     state.counters["logics"] = static_cast<double>(games.logics.size());
     state.counters["children_cpu_ms"] =
         (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+}
+
+void BM_DecompileAndCompileSixGames(benchmark::State& state) {
+    decompile_and_compile(state, false);
+}
+
+void BM_DecompileAndCompileSixGamesReplacingEveryFile(benchmark::State& state) {
+    decompile_and_compile(state, true);
 }
 
 void BM_DecompileInProcess(benchmark::State& state) {
@@ -258,6 +289,9 @@ void BM_CompileInProcess(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_DecompileAndCompileSixGames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecompileAndCompileSixGamesReplacingEveryFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_DecompileInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileInProcess)->Unit(benchmark::kMillisecond);
 
