@@ -255,6 +255,28 @@ void BM_DecompileAndCompileSixGamesReplacingEveryFile(benchmark::State& state) {
     decompile_and_compile(state, true);
 }
 
+// What twelve processes cost before they do any work, the floor under the figures above:
+// `agilogic --version` (the program started, its libraries loaded and bound, nothing read),
+// and `/bin/true` (a process started at all).
+void twelve_starts(benchmark::State& state, const std::vector<std::string>& arguments) {
+    const double cpu_before = children_cpu_ms();
+    for (auto _ : state) {
+        for (int run = 0; run < 12; ++run) {
+            if (bench::run_process(arguments) != 0) state.SkipWithError("the program failed");
+        }
+    }
+    state.counters["children_cpu_ms"] =
+        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+}
+
+void BM_TwelveStartsOfAgilogicVersion(benchmark::State& state) {
+    twelve_starts(state, {AGILOGIC_PATH, "--version"});
+}
+
+void BM_TwelveStartsOfTrue(benchmark::State& state) {
+    twelve_starts(state, {"/bin/true"});
+}
+
 void BM_DecompileInProcess(benchmark::State& state) {
     BenchGames& games = bench_games();
     std::size_t bytes = 0;
@@ -292,6 +314,8 @@ BENCHMARK(BM_DecompileAndCompileSixGames)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_DecompileAndCompileSixGamesReplacingEveryFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+BENCHMARK(BM_TwelveStartsOfAgilogicVersion)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwelveStartsOfTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecompileInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileInProcess)->Unit(benchmark::kMillisecond);
 
