@@ -43,7 +43,12 @@ void fail(const std::string& where, const std::string& what) {
 }
 
 std::string pixel_at(std::size_t x, std::size_t y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ')';
+    return text;
 }
 
 std::string hex_colour(const png::Rgba16& pixel) {

@@ -212,7 +212,10 @@ std::string write_view_text(const ViewText& view, const std::string& name, bool 
             continue;
         }
         text += "transparent";
-        for (std::uint8_t colour : loop.transparent) text += " " + std::to_string(colour);
+        for (std::uint8_t colour : loop.transparent) {
+            text += ' ';
+            text += std::to_string(colour);
+        }
         text += "\n";
     }
     return text;

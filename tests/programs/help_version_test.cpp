@@ -32,8 +32,8 @@ TEST(HelpAndVersion, HelpPrintsTheUsageTextAndWhereTheDocumentationIs) {
         const testsupport::ProgramRun run = testsupport::run_program(program.path, {"--help"});
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
-        const std::string last_line =
-            testsupport::with_system_line_ends("\n" + std::string(program.documentation) + "\n");
+        const std::string last_line = testsupport::with_system_line_ends(
+            std::string("\n").append(program.documentation) + "\n");
         ASSERT_GT(run.output.size(), last_line.size()) << run.output;
         EXPECT_EQ(run.output.substr(run.output.size() - last_line.size()), last_line) << run.output;
         // The usage text before that line shows how to call the program by its name.
