@@ -15,6 +15,16 @@ std::uint8_t key_at(const MessageSectionLayout& layout, std::size_t position) {
     return kMessageKey[(position - layout.text_start) % kKeyLength];
 }
 
+// XORs a whole text area (`size` bytes from its start) with the key, repeated.
+template <class Byte>
+void xor_with_key(Byte* area, std::size_t size) {
+    for (std::size_t at = 0; at < size;) {
+        for (std::size_t k = 0; k < kKeyLength && at < size; ++k, ++at) {
+            area[at] = static_cast<Byte>(area[at] ^ kMessageKey[k]);
+        }
+    }
+}
+
 // Where message k's text starts (k counted from 0), or nothing for an absent message.
 std::optional<std::size_t> text_position(std::span<const std::uint8_t> logic,
                                          const MessageSectionLayout& layout, std::size_t k) {
@@ -90,20 +100,16 @@ void toggle_message_encryption(std::span<std::uint8_t> logic) {
     std::string error;
     std::optional<MessageSectionLayout> layout = message_section_layout(logic, error);
     if (!layout) return;
-    for (std::size_t position = layout->text_start; position < layout->text_end; ++position) {
-        logic[position] ^= key_at(*layout, position);
-    }
+    xor_with_key(logic.data() + layout->text_start, layout->text_end - layout->text_start);
 }
 
 std::optional<LogicMessages> read_logic_messages(std::span<const std::uint8_t> logic,
                                                  bool encrypted, std::string& error) {
     std::optional<MessageSectionLayout> layout = message_section_layout(logic, error);
     if (!layout) return std::nullopt;
-    auto text_byte = [&](std::size_t position) -> char {
-        std::uint8_t byte = logic[position];
-        if (encrypted) byte ^= key_at(*layout, position);
-        return static_cast<char>(byte);
-    };
+    // The text area as the interpreter reads it, decrypted once; each message is a run of it.
+    std::string area(logic.begin() + layout->text_start, logic.begin() + layout->text_end);
+    if (encrypted) xor_with_key(area.data(), area.size());
     LogicMessages messages;
     messages.code.assign(logic.begin(), logic.begin() + layout->section);
     messages.trailing.assign(logic.begin() + layout->text_end, logic.end());
@@ -111,23 +117,17 @@ std::optional<LogicMessages> read_logic_messages(std::span<const std::uint8_t> l
     for (std::size_t k = 0; k < layout->count; ++k) {
         std::optional<std::size_t> start = text_position(logic, *layout, k);
         if (!start) continue;
-        std::string number = std::to_string(k + 1);
         if (*start < layout->text_start || *start >= layout->text_end) {
-            error = "message " + number + " points outside the message texts";
+            error = "message " + std::to_string(k + 1) + " points outside the message texts";
             return std::nullopt;
         }
-        std::string text;
-        std::size_t position = *start;
-        for (; position < layout->text_end; ++position) {
-            char byte = text_byte(position);
-            if (byte == 0) break;
-            text.push_back(byte);
-        }
-        if (position == layout->text_end) {
-            error = "message " + number + " has no end inside the message texts";
+        const std::size_t from = *start - layout->text_start;
+        const std::size_t end = area.find('\0', from);
+        if (end == std::string::npos) {
+            error = "message " + std::to_string(k + 1) + " has no end inside the message texts";
             return std::nullopt;
         }
-        messages.texts[k] = std::move(text);
+        messages.texts[k].emplace(area, from, end - from);
     }
     return messages;
 }
@@ -162,7 +162,9 @@ std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessage
         return std::nullopt;
     }
 
-    std::vector<std::uint8_t> logic(messages.code);
+    std::vector<std::uint8_t> logic;
+    logic.reserve(size);
+    logic.assign(messages.code.begin(), messages.code.end());
     logic.resize(layout.text_start);
     logic[layout.section] = static_cast<std::uint8_t>(layout.count);
     for (std::size_t k = 0; k < layout.count; ++k) {
@@ -179,9 +181,7 @@ std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessage
     layout.end_offset = layout.text_end - (layout.section + 1);
     put_u16le(logic.data() + layout.section + 1, layout.end_offset);
     if (encrypted) {
-        for (std::size_t position = layout.text_start; position < layout.text_end; ++position) {
-            logic[position] ^= key_at(layout, position);
-        }
+        xor_with_key(logic.data() + layout.text_start, layout.text_end - layout.text_start);
     }
     logic.insert(logic.end(), messages.trailing.begin(), messages.trailing.end());
     return logic;

@@ -52,7 +52,14 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
     if (!messages) return refused(fault.offset, fault.reason);
     const std::optional<LogicBlocks> blocks = find_blocks(walk, code.size(), fault);
     if (!blocks) return refused(fault.offset + 2, fault.reason);
-    const PrintContext context{code, walk, *blocks, *messages, game, dialect};
+    // Names are found through the game's index; a game given without one is indexed here.
+    LogicGame indexed;
+    if (!game.index.built) {
+        indexed = game;
+        index_logic_game(indexed);
+    }
+    const PrintContext context{code,   walk, *blocks, *messages, game.index.built ? game : indexed,
+                               dialect};
     std::optional<std::string> source = print_logic(context, fault);
     if (!source) return refused(fault.offset + 2, fault.reason);
 

@@ -1,3 +1,5 @@
+#include <charconv>
+#include <iterator>
 #include <string_view>
 
 #include "agidata/bytes.h"
@@ -37,16 +39,16 @@ constexpr const char* kComparisons[][2] = {
     {" < ", " >= "},  {" > ", " <= "},  {" > ", " <= "},
 };
 
-bool same_name(std::string_view a, std::string_view b) {
-    return CaseInsensitiveEqual{}(a, b);
-}
-
 struct Printer {
     const PrintContext& context;
     DecompileFault& fault;
     std::string out;
 
-    void number(std::size_t value) { out += std::to_string(value); }
+    void number(std::size_t value) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+        out.append(digits, end.ptr);
+    }
 
     void lettered(char letter, std::size_t value) {
         out += letter;
@@ -64,36 +66,12 @@ struct Printer {
         }
     }
 
-    // The first item of that name (any case); the game's index finds it where it was built.
-    std::size_t first_item_named(const std::string& name) const {
-        const LogicGame& game = context.game;
-        if (game.index.built) {
-            const auto found = game.index.items.find(name);
-            if (found != game.index.items.end()) return found->second;
-        }
-        std::size_t first = 0;
-        while (!same_name(game.items[first], name)) ++first;
-        return first;
-    }
-
-    // The group of the first WORDS.TOK entry of that text (any case).
-    std::uint16_t first_group_of(const std::string& text) const {
-        const LogicGame& game = context.game;
-        if (game.index.built) {
-            const auto found = game.index.words.find(text);
-            if (found != game.index.words.end()) return found->second;
-        }
-        std::size_t first = 0;
-        while (!same_name(game.words[first].text, text)) ++first;
-        return game.words[first].group;
-    }
-
     // An item by its name when that name, in any letter case, first belongs to it (and a string
     // literal can hold it: no CR).
     void item(std::uint8_t n) {
         const std::vector<std::string>& items = context.game.items;
         if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
-            if (first_item_named(items[n]) == n) {
+            if (context.game.index.items.find(items[n])->second == n) {
                 append_quoted(out, items[n]);
                 return;
             }
@@ -101,18 +79,14 @@ struct Printer {
         lettered('i', n);
     }
 
-    // A said word group by a word of it, the first in WORDS.TOK's order whose text is not found
-    // earlier in another group; its number when it has none.
+    // A said word group by its word (see LogicGameIndex::said_words), else its number.
     void word_group(std::uint16_t group) {
-        const std::vector<agidata::VocabularyWord>& words = context.game.words;
-        for (const agidata::VocabularyWord& word : words) {
-            if (word.group != group || word.text.find('\r') != std::string::npos) continue;
-            if (first_group_of(word.text) == group) {
-                append_quoted(out, word.text);
-                return;
-            }
+        const auto found = context.game.index.said_words.find(group);
+        if (found == context.game.index.said_words.end()) {
+            number(group);
+        } else {
+            append_quoted(out, context.game.words[found->second].text);
         }
-        number(group);
     }
 
     void argument(ArgumentKind kind, std::uint8_t value) {
@@ -319,16 +293,17 @@ struct Printer {
 
 void append_quoted(std::string& out, std::string_view bytes) {
     out += '"';
-    for (const char byte : bytes) {
-        if (byte == '"' || byte == '\\') {
-            out += '\\';
-            out += byte;
-        } else if (byte == '\n') {
-            out += "\\n";
-        } else {
-            out += byte;
-        }
+    // Runs of plain bytes go in at once; '"', '\\' and LF are escaped.
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        const char byte = bytes[at];
+        if (byte != '"' && byte != '\\' && byte != '\n') continue;
+        out.append(bytes, start, at - start);
+        out += '\\';
+        out += byte == '\n' ? 'n' : byte;
+        start = at + 1;
     }
+    out.append(bytes, start);
     out += '"';
 }
 

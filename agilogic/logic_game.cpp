@@ -164,6 +164,13 @@ void index_logic_game(LogicGame& game) {
     LogicGameIndex index;
     for (const agidata::VocabularyWord& word : game.words)
         index.words.emplace(word.text, word.group);
+    for (std::size_t i = 0; i < game.words.size(); ++i) {
+        const agidata::VocabularyWord& word = game.words[i];
+        if (index.said_words.contains(word.group) || word.text.find('\r') != std::string::npos) {
+            continue;
+        }
+        if (index.words.find(word.text)->second == word.group) index.said_words[word.group] = i;
+    }
     for (std::size_t i = 0; i < game.items.size() && i < 256; ++i) {
         index.items.emplace(game.items[i], static_cast<std::uint8_t>(i));
     }

@@ -25,6 +25,10 @@ struct LogicGameIndex {
     bool built = false;
     NameMap<std::uint16_t> words;  // WORDS.TOK word (any case) -> group; the first entry wins
     NameMap<std::uint8_t> items;   // OBJECT item name (any case) -> the first item of that name
+    // Said word group -> the WORDS.TOK entry (index into LogicGame::words) that source writes
+    // for it: the first of the group, in file order, whose text belongs to no earlier group and
+    // holds no CR (which a string literal cannot). A group without one is written as its number.
+    std::unordered_map<std::uint16_t, std::size_t> said_words;
     // The names `.lgc` source may use besides its own #defines -> the value's token: the
     // reserved names, then globals.txt, then the .wag's resource names and texts; the first wins.
     NameMap<std::string> names;

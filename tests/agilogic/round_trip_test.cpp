@@ -276,4 +276,16 @@ TEST(Decompile, PrintsStatementsBlocksAndNames) {
               "#message 1 \"Hi \\\"you\\\"\\n\"\n");
 }
 
+// A said group is written as its first word whose text belongs to no earlier group and can be
+// a string literal; a group with none as its number. The source compiles back to those groups.
+TEST(Decompile, SaidWordsThatStandForTheirGroup) {
+    agilogic::LogicGame game;
+    game.words = {{"key", 5}, {"KEY", 6}, {"lock", 6}, {"a\rb", 7}};
+    game.has_words = true;
+    const Bytes logic = logic_of(join({if_block({0x0e, 3, 5, 0, 6, 0, 7, 0}, {}), {0x00}}), {});
+    const agilogic::DecompileResult result = agilogic::decompile_logic(logic, Dialect::txt, game);
+    EXPECT_EQ(result.source, "if (said(\"key\",\"lock\",7)) {\n}\nreturn();\n");
+    expect_round_trip(logic, game, "said words");
+}
+
 }  // namespace
