@@ -47,9 +47,17 @@ Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
     return token;
 }
 
-void push(Lexer& lexer, const Token& token) {
-    lexer.state.tokens.push_back(token);
-    ++lexer.state.lexed;
+// Appends the token from `start` to the current place, made where it is kept (a token made
+// aside and copied in is written twice).
+Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
+    Token& token = lexer.state.tokens.emplace_back();
+    token.kind = kind;
+    token.file = static_cast<std::uint8_t>(lexer.file);
+    token.line = lexer.line;
+    token.column = column_at(start, lexer.line_start);
+    token.text = lexer.text.substr(start, lexer.at - start);
+    token.order = lexer.state.lexed++;
+    return token;
 }
 
 void new_line(Lexer& lexer) {
@@ -108,11 +116,9 @@ void lex_string(Lexer& lexer) {
     while (lexer.at < lexer.text.size()) {
         const char c = lexer.text[lexer.at];
         if (c == '"') {
-            Token token = make_token(lexer, TokenKind::string, start + 1);
+            Token& token = push(lexer, TokenKind::string, start);
             token.text = lexer.text.substr(start + 1, lexer.at - start - 1);
-            token.column = column_at(start, lexer.line_start);
             ++lexer.at;
-            push(lexer, token);
             return;
         }
         if (c == '\n' || c == '\r') break;
@@ -131,16 +137,14 @@ void lex_number(Lexer& lexer) {
         value = std::min<std::uint32_t>(value * 10 + (lexer.text[lexer.at] - '0'), 65536);
         ++lexer.at;
     }
-    Token token = make_token(lexer, TokenKind::number, start);
-    token.number = value;
-    push(lexer, token);
+    push(lexer, TokenKind::number, start).number = value;
 }
 
 void lex_name(Lexer& lexer, TokenKind kind) {
     const std::size_t start = lexer.at;
     if (kind == TokenKind::directive) ++lexer.at;
     while (lexer.at < lexer.text.size() && is_name_char(lexer.text[lexer.at])) ++lexer.at;
-    push(lexer, make_token(lexer, kind, start));
+    push(lexer, kind, start);
 }
 
 // `name` in the folder of the including file: the including path up to its last '/' or '\',
@@ -242,19 +246,20 @@ bool lex_operator(Lexer& lexer) {
     const std::size_t length = operator_length(lexer.text.substr(lexer.at));
     if (length == 0) return false;
     lexer.at += length;
-    Token token = make_token(lexer, TokenKind::punct, lexer.at - length);
+    Token& token = push(lexer, TokenKind::punct, lexer.at - length);
     token.number = punct_code(token.text);
-    push(lexer, token);
     return true;
 }
 
 void lex_one(Lexer& lexer) {
     const char c = lexer.text[lexer.at];
-    const bool lgc = lexer.state.dialect == Dialect::lgc;
-    const std::string_view rest = lexer.text.substr(lexer.at);
     if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
         ++lexer.at;
-    } else if (skip_line_end(lexer)) {
+        return;
+    }
+    const bool lgc = lexer.state.dialect == Dialect::lgc;
+    const std::string_view rest = lexer.text.substr(lexer.at);
+    if (skip_line_end(lexer)) {
     } else if (rest.starts_with("//") || (lgc && c == '[')) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {

@@ -26,11 +26,10 @@ void add_error(CompileState& state, const Token& token,
 
 void append_literal(const Token& token, std::string& out) {
     const std::string_view text = token.text;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\' || i + 1 == text.size()) {
-            out += text[i];
-            continue;
-        }
+    std::size_t start = 0;  // the run of bytes that go in as they are
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '\\') continue;
+        out.append(text, start, i - start);
         const char next = text[i + 1];
         if (next == 'n') {
             out += '\n';
@@ -43,7 +42,9 @@ void append_literal(const Token& token, std::string& out) {
             out += next;
         }
         ++i;
+        start = i + 1;
     }
+    out.append(text, start);
 }
 
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text) {
