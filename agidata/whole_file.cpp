@@ -30,24 +30,30 @@ LoadedFile load_whole_file(const std::string& path) {
         return result;
     }
     result.status = LoadStatus::ReadFailed;
-    // A folder opens for reading on POSIX; it is reported as one before its meaningless length
-    // is sought.
-    if (platform::is_folder(file.get())) {
-        result.error = EISDIR;
-        return result;
-    }
-    errno = 0;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) {
-        result.error = error_or(EIO);
-        return result;
-    }
-    long length = std::ftell(file.get());
-    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
-        result.error = error_or(EIO);
-        return result;
+    // The bytes go straight into the vector, through no buffer of the stream's own.
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    // A regular file tells its length; anything else has it sought. A folder opens for reading
+    // on POSIX: it is reported as one before its meaningless length is sought.
+    std::optional<std::uint64_t> length = platform::regular_file_length(file.get());
+    if (!length) {
+        if (platform::is_folder(file.get())) {
+            result.error = EISDIR;
+            return result;
+        }
+        errno = 0;
+        if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+            result.error = error_or(EIO);
+            return result;
+        }
+        const long end = std::ftell(file.get());
+        if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+            result.error = error_or(EIO);
+            return result;
+        }
+        length = static_cast<std::uint64_t>(end);
     }
     try {
-        result.bytes.resize(static_cast<std::size_t>(length));
+        result.bytes.resize(static_cast<std::size_t>(*length));
     } catch (const std::bad_alloc&) {
         result.status = LoadStatus::NoMemory;
         return result;
@@ -71,7 +77,8 @@ std::optional<std::size_t> load_file_start(const std::string& path, std::span<st
         error = error_or(ENOENT);
         return std::nullopt;
     }
-    if (platform::is_folder(file.get())) {
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    if (!platform::regular_file_length(file.get()) && platform::is_folder(file.get())) {
         error = EISDIR;
         return std::nullopt;
     }

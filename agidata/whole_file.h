@@ -23,8 +23,8 @@ struct LoadedFile {
     std::vector<std::uint8_t> bytes;
 };
 
-// Opens `path` for binary reading, takes its length from a seek to its end and reads it whole
-// in one call.
+// Opens `path` for binary reading, takes its length (a regular file's from the file system,
+// anything else's from a seek to its end) and reads it whole in one call.
 LoadedFile load_whole_file(const std::string& path);
 
 // Reads `path` from its start into `buffer`, at most buffer.size() bytes: for reading many files

@@ -51,6 +51,10 @@ void make_folder(const std::string& path);
 // files asks this first, so that a folder is reported as one (EISDIR) on every file system.
 bool is_folder(std::FILE* file);
 
+// The length of `file`, opened for reading, when it is a regular file; nothing for a folder, a
+// FIFO or a device, whose length a reader finds another way.
+std::optional<std::uint64_t> regular_file_length(std::FILE* file);
+
 // True when something of that name is there: a file, a folder, or a link, also a link to
 // nothing or a file that cannot be read. A name taken so is never written over unasked.
 bool name_exists(const std::string& path);
