@@ -78,7 +78,7 @@ std::optional<std::size_t> load_file_start(const std::string& path, std::span<st
         return std::nullopt;
     }
     std::setvbuf(file.get(), nullptr, _IONBF, 0);
-    if (!platform::regular_file_length(file.get()) && platform::is_folder(file.get())) {
+    if (platform::is_folder(file.get())) {
         error = EISDIR;
         return std::nullopt;
     }

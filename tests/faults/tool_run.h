@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,9 @@ struct ToolRun {
 ToolRun run_tool(const std::string& program, const std::vector<std::string>& args,
                  const std::filesystem::path& dir, const std::string& without_privileges = {});
 
-// The user id that tests drop to for permission faults (nobody), or nothing with the reason
-// why it is not possible here. Not needed (nothing with an empty reason) when the tests do not
-// run as root: they then run as that user directly.
+// How the tools run for permission faults when the tests run as root: as user nobody, or as
+// root without the capabilities that override file permissions; or the reason why neither is
+// possible here. Not needed (no options, empty reason) when the tests do not run as root.
 struct UnprivilegedUser {
     // setpriv's options that take away the power to ignore permissions; empty when the tests
     // run without it already.
