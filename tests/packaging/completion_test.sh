@@ -112,14 +112,16 @@ check "" agitext import game.po ""
 
 # agilogic: the command first; its options; the dialects; logic files for decompile, sources for
 # compile, folders for decompile's -o.
-check "decompile compile" agilogic ""
-check "--dialect -o" agilogic decompile -
+check "decompile compile check help" agilogic ""
+check "--dialect --force -o --help" agilogic decompile -
+check "--dialect -Werror --help" agilogic check -
 check "txt lgc" agilogic compile --dialect ""
 check "game snd" agilogic decompile -o ""
 mkdir lg lg/src
 touch lg/RM.7 lg/rm.x lg/logic.007 lg/logic.1.txt lg/room.lgc
 check "lg/RM.7 lg/src" agilogic decompile lg/
 check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic compile lg/
+check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic check lg/
 check "lg/RM.7" agilogic decompile --dialect lgc lg/R
 
 if ((failures > 0)); then
