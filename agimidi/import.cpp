@@ -316,7 +316,10 @@ SoundVoice build_voice(Import& run, std::size_t v) {
     std::vector<Placed>& placed = run.voices[v];
     std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         if (a.start != b.start) return a.start < b.start;
-        return a.end == a.start && b.end != b.start;
+        const bool a_zero = a.end == a.start;
+        const bool b_zero = b.end == b.start;
+        if (a_zero != b_zero) return a_zero;
+        return a.raw < b.raw;
     });
     const SoundVoice* stored = run.stored[v] ? &*run.stored[v] : nullptr;
     SoundVoice out;
@@ -388,10 +391,6 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
     const TempoMap map = make_tempo_map(file);
     run.notes = collect_notes(file, map);
-    if (run.notes.empty()) {
-        result.error = text::kNoNotes;
-        return result;
-    }
     if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
     for (const SourceNote& note : run.notes) {
         if (note.unended) {
@@ -401,6 +400,12 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     }
     std::array<int, kSoundVoices> claimed{};
     const std::vector<int> where = destinations(run, file, claimed);
+    // A file of this program's keeps its voices' notes even where none sounds.
+    if (run.notes.empty() &&
+        std::none_of(claimed.begin(), claimed.end(), [](int t) { return t >= 0; })) {
+        result.error = text::kNoNotes;
+        return result;
+    }
 
     std::array<std::vector<Placed>, kSoundVoices> fixed;
     std::vector<Placed> pool;
