@@ -41,7 +41,7 @@ check() {
     fi
 }
 
-for program in Gravick vollayout Tollisend volbuild agipng agitext agilogic; do
+for program in Gravick vollayout Tollisend volbuild agipng agitext agilogic agimidi; do
     [[ -f $completions/$program ]] || { echo "FAILED: no completion file for $program"; failures=$((failures + 1)); continue; }
     check "--help" "$program" --he
     check "--version" "$program" --vers
@@ -123,6 +123,17 @@ check "lg/RM.7 lg/src" agilogic decompile lg/
 check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic compile lg/
 check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic check lg/
 check "lg/RM.7" agilogic decompile --dialect lgc lg/R
+
+# agimidi: sounds or the command import first; import's options and MIDI files.
+touch tune.mid snd/SND.2.mid
+check "import" agimidi im
+check "snd/SND.1" agimidi snd/
+check "snd/SND.1" agimidi snd/SND.1
+check "--from --to --voices --no-drums -o" agimidi import -
+check "snd/SND.2.mid" agimidi import snd/
+check "tune.mid" agimidi import --no-drums tu
+check "" agimidi import --voices ""
+check "game lg snd" agimidi -o ""
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"
