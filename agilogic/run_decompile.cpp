@@ -8,6 +8,7 @@
 #include "agilogic/messages.h"
 #include "agilogic/run.h"
 #include "platform/files.h"
+#include "platform/write_replacing.h"
 
 namespace agilogic {
 
@@ -47,7 +48,8 @@ std::optional<std::string> logic_by_number(const std::string& input) {
 
 // Whether a source is at `path` that differs from `bytes`: one the user may have edited.
 bool holds_other_source(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (!platform::target_exists(path)) return false;
+    const platform::WriteTarget target = platform::write_target(path);
+    if (!target.exists || target.in_place) return false;
     const agidata::LoadedFile loaded = agidata::load_whole_file(path);
     return loaded.status != agidata::LoadStatus::Ok || loaded.bytes != bytes;
 }
