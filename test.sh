@@ -12,7 +12,8 @@ cd "$(dirname "$0")"
 scripts/install-packages cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev \
     libbenchmark-dev libgme-dev man-db gettext g++-mingw-w64-x86-64 googletest wine wine64 \
     clang libclang-rt-14-dev dpkg-dev lintian bash-completion zlib1g-dev libz-mingw-w64-dev \
-    libpng-dev pngcheck optipng ncompress
+    libpng-dev pngcheck optipng ncompress abcmidi python3-mido fluidsynth fluid-soundfont-gm \
+    midicsv
 
 # What `cmake --workflow --preset NAME` does, with every test required.
 for preset in default asan windows; do

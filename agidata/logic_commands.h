@@ -41,6 +41,7 @@ inline constexpr std::uint8_t kLogicNot = 0xFD;
 inline constexpr std::uint8_t kLogicGoto = 0xFE;
 inline constexpr std::uint8_t kLogicIf = 0xFF;
 inline constexpr std::uint8_t kLogicSaid = 0x0E;
+inline constexpr std::uint8_t kLogicReturn = 0x00;
 
 // Every action, indexed by opcode (0x00 return to 0xB6).
 std::span<const LogicCommand> logic_actions();

@@ -175,6 +175,7 @@ void follow_include(Lexer& lexer) {
     }
     if (lexer.at >= lexer.text.size() || lexer.text[lexer.at] != '"') {
         add_error(state, directive, "#include needs a file name in quotes");
+        skip_to_line_end(lexer);  // what stands there is no code either
         return;
     }
     const std::size_t before = state.tokens.size();
@@ -208,7 +209,7 @@ void follow_include(Lexer& lexer) {
     }
     auto owned = std::make_unique<const std::string>(std::move(*text));
     const std::string_view view = *owned;
-    state.files.push_back({path, view, std::move(owned)});
+    state.files.push_back({path, view, std::move(owned), lexer.file, directive.line});
     lex_file(state, state.files.size() - 1);
 }
 

@@ -60,11 +60,14 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
     }
     const PrintContext context{code,   walk, *blocks, *messages, game.index.built ? game : indexed,
                                dialect};
-    std::optional<std::string> source = print_logic(context, fault);
+    MissingGameFiles missing;
+    std::optional<std::string> source = print_logic(context, fault, missing);
     if (!source) return refused(fault.offset + 2, fault.reason);
 
     DecompileResult result;
     result.ok = true;
+    result.words_as_numbers = missing.words;
+    result.items_as_numbers = missing.items;
     result.source = std::move(*source);
     return result;
 }

@@ -16,6 +16,9 @@ struct DecompileResult {
     // Where the logic cannot come back byte-identical: the offset in the resource and why.
     std::size_t error_offset = 0;
     std::string error;
+    // A said word or an item is written as a number because the game has no WORDS.TOK or OBJECT.
+    bool words_as_numbers = false;
+    bool items_as_numbers = false;
 };
 
 // Decompiles one LOGIC resource (code length, code, message section, encrypted or plain) to

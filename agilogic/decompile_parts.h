@@ -74,7 +74,13 @@ struct PrintContext {
 // The whole source: the code as statements and blocks, then a #message line for every present
 // message. Nothing, with `fault` set, when a condition's items have no source form (a not
 // before no test, an empty or unclosed or-group, no test at all).
-std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault);
+// What was written as numbers for want of a game file.
+struct MissingGameFiles {
+    bool words = false;  // a said word group: no WORDS.TOK
+    bool items = false;  // an item: no OBJECT
+};
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
+                                       MissingGameFiles& missing);
 
 // `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
 void append_quoted(std::string& out, std::string_view bytes);

@@ -42,6 +42,7 @@ constexpr const char* kComparisons[][2] = {
 struct Printer {
     const PrintContext& context;
     DecompileFault& fault;
+    MissingGameFiles& missing;
     std::string out;
 
     void number(std::size_t value) {
@@ -70,6 +71,7 @@ struct Printer {
     // literal can hold it: no CR).
     void item(std::uint8_t n) {
         const std::vector<std::string>& items = context.game.items;
+        if (!context.game.has_objects) missing.items = true;
         if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
             if (context.game.index.items.find(items[n])->second == n) {
                 append_quoted(out, items[n]);
@@ -82,6 +84,7 @@ struct Printer {
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
     void word_group(std::uint16_t group) {
         const auto found = context.game.index.said_words.find(group);
+        if (!context.game.has_words) missing.words = true;
         if (found == context.game.index.said_words.end()) {
             number(group);
         } else {
@@ -307,8 +310,9 @@ void append_quoted(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
-std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault) {
-    Printer printer{context, fault, {}};
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
+                                       MissingGameFiles& missing) {
+    Printer printer{context, fault, missing, {}};
     printer.out.reserve(context.code.size() * 8);
     if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
     printer.labels_at(context.code.size());

@@ -1,6 +1,7 @@
 #include "agilogic/logic_game.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -198,6 +199,13 @@ void index_logic_game(LogicGame& game) {
 LogicGameRead load_logic_game(const std::string& folder) {
     LogicGameRead read;
     LogicGame& game = read.game;
+    std::error_code ignored;
+    game.folder = platform::utf8_from_path(
+        std::filesystem::absolute(platform::path_from_utf8(folder.empty() ? "." : folder), ignored)
+            .lexically_normal());
+    if (game.folder.size() > 1 && (game.folder.back() == '/' || game.folder.back() == '\\')) {
+        game.folder.pop_back();
+    }
 
     const std::string object_path = in_folder(folder, "OBJECT");
     if (exists(object_path)) {

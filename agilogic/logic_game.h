@@ -39,8 +39,9 @@ struct LogicGameIndex {
 // What a logic's source refers to by name, read from the game folder. Every part is empty
 // where the game has no such file.
 struct LogicGame {
-    std::vector<std::string> items;                 // OBJECT's item names by number, game bytes
-    bool has_objects = false;                       // an OBJECT file was read
+    std::string folder;              // where the game's files were looked for, as an absolute path
+    std::vector<std::string> items;  // OBJECT's item names by number, game bytes
+    bool has_objects = false;        // an OBJECT file was read
     std::vector<agidata::VocabularyWord> words;     // WORDS.TOK, in file order
     bool has_words = false;                         // a WORDS.TOK file was read
     std::vector<Define> globals;                    // globals.txt's #defines, in file order

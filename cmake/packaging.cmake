@@ -9,7 +9,7 @@
 # (for Windows: the programs, the README and the licence side by side). `cpack` makes the
 # binary package (a ZIP for Windows, a TGZ of the installed tree elsewhere) and a source TGZ;
 # `cpack -G DEB` makes the Debian package agitools_VERSION_ARCH.deb.
-set(agitools_programs Gravick vollayout Tollisend volbuild agipng agitext agilogic)
+set(agitools_programs Gravick vollayout Tollisend volbuild agipng agitext agilogic agimidi)
 
 # The listed programs whose targets exist (a name may be listed before its program is here).
 set(agitools_built_programs "")

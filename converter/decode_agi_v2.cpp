@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 
+#include "agidata/agi_sound.h"
 #include "converter/decoders.h"
 #include "converter/envelope_tables.h"
 
@@ -9,16 +10,13 @@ namespace converter {
 
 namespace {
 
-constexpr std::size_t kVoiceCount = 4;
-// The voice that plays the noise channel; its notes have no second tone byte.
-constexpr std::size_t kNoiseVoice = 3;
-constexpr std::size_t kNoteSize = 5;
-// A duration of this value ends the voice.
-constexpr std::uint16_t kVoiceEnd = 0xFFFF;
-constexpr std::uint8_t kSilent = 0x0F;
+using agidata::kNoiseVoice;
+using agidata::kVoiceEnd;
+constexpr std::size_t kVoiceCount = agidata::kSoundVoices;
+constexpr std::uint8_t kSilent = agidata::kSilentAttenuation;
 
 struct Voice {
-    std::size_t position = 0;        // where the voice's next note begins
+    std::size_t next_note = 0;       // index of the voice's next note
     std::uint8_t volume = 0x0F;      // volume byte of the current note; the silence byte once ended
     std::uint8_t envelope_step = 0;  // table entry that the next envelope write uses
     std::uint16_t remaining = 0;     // ticks left of the current note
@@ -34,7 +32,7 @@ struct EnvelopeShape {
 };
 
 struct Decoder {
-    std::span<const std::uint8_t> data;
+    agidata::AgiSound sound;
     EnvelopeShape envelope;
     std::array<Voice, kVoiceCount> voices;
     PsgStream& stream;
@@ -52,14 +50,6 @@ EnvelopeShape make_envelope_shape(Envelopes envelopes) {
         shape.highest_from[step] = highest;
     }
     return shape;
-}
-
-std::uint16_t u16le(std::span<const std::uint8_t> data, std::size_t at) {
-    return static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8));
-}
-
-std::size_t bytes_left(const Decoder& decoder, std::size_t position) {
-    return position < decoder.data.size() ? decoder.data.size() - position : 0;
 }
 
 std::uint8_t silence_byte(std::size_t v) {
@@ -98,21 +88,18 @@ void end_voice(Decoder& decoder, std::size_t v) {
     psg_write(decoder.stream, voice.volume);
 }
 
-// Reads notes while the voice's current note has run out. A note that does not lie wholly
-// inside the data ends the voice as its end mark would.
+// Reads notes while the voice's current note has run out; after its last note the voice ends.
 void read_notes(Decoder& decoder, std::size_t v) {
     Voice& voice = decoder.voices[v];
+    const agidata::SoundVoice& notes = decoder.sound.voices[v];
     while (voice.active && voice.remaining == 0) {
-        const std::size_t left = bytes_left(decoder, voice.position);
-        if (left < 2) return end_voice(decoder, v);
-        voice.remaining = u16le(decoder.data, voice.position);
-        if (voice.remaining == kVoiceEnd || left < kNoteSize) return end_voice(decoder, v);
-        const std::uint8_t* note = decoder.data.data() + voice.position;
-        psg_write(decoder.stream, note[3]);
-        if (v != kNoiseVoice) psg_write(decoder.stream, note[2]);
-        voice.volume = note[4];
+        if (voice.next_note == notes.size()) return end_voice(decoder, v);
+        const agidata::SoundNote& note = notes[voice.next_note++];
+        voice.remaining = note.duration;
+        psg_write(decoder.stream, note.tone_latch);
+        if (v != kNoiseVoice) psg_write(decoder.stream, note.tone_data);
+        voice.volume = note.volume;
         voice.envelope_step = 0;
-        voice.position += kNoteSize;
         if (decoder.envelope.entries.empty()) psg_write(decoder.stream, voice.volume);
     }
 }
@@ -183,14 +170,9 @@ void skip_passes(Decoder& decoder, std::uint16_t passes) {
 
 // Plays the four voices side by side, one pass per tick, until every voice has ended. Stretches
 // of passes that cannot change the output are added as ticks at once, so the cost follows the
-// number of notes and envelope changes, not the sound's length. Never reads at or past
-// `data.size()`.
+// number of notes and envelope changes, not the sound's length.
 void decode_agi_v2(std::span<const std::uint8_t> data, Envelopes envelopes, PsgStream& stream) {
-    Decoder decoder{data, make_envelope_shape(envelopes), {}, stream};
-    for (std::size_t v = 0; v < kVoiceCount; ++v) {
-        // An offset that cannot be read points past the data, so the voice ends at once.
-        decoder.voices[v].position = data.size() >= 2 * v + 2 ? u16le(data, 2 * v) : data.size();
-    }
+    Decoder decoder{agidata::read_agi_sound(data), make_envelope_shape(envelopes), {}, stream};
     // A sound that has grown too long for the VGM header is refused; nothing more counts.
     while (any_active(decoder) && !stream.too_long) {
         const std::uint16_t quiet_passes = passes_without_notes(decoder);

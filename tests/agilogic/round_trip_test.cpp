@@ -44,7 +44,7 @@ RoundTrip round_trip(const Bytes& logic, Dialect dialect, const agilogic::LogicG
     const agilogic::CompileResult compiled =
         agilogic::compile_logic(dialect == Dialect::lgc ? "logic.lgc" : "logic.txt", result.source,
                                 dialect, game, [](const std::string&) { return std::nullopt; });
-    for (const std::string& error : compiled.errors) trip.error += error + "\n";
+    for (const std::string& error : compiled.diagnostics) trip.error += error + "\n";
     trip.compiled = compiled.logic;
     return trip;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "agilogic/messages.h"
+#include "agimidi/messages.h"
 #include "agipng/messages.h"
 #include "agitext/messages.h"
 #include "converter/messages.h"
@@ -79,6 +80,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
         {"agipng", agipng::kUsage, "agipng.1", 10},
         {"agitext", agitext::text::kUsage, "agitext.1", 9},
         {"agilogic", agilogic::text::kUsage, "agilogic.1", 8},
+        {"agimidi", agimidi::text::kUsage, "agimidi.1", 8},
     };
     for (const ToolPage& tool : pages) {
         const std::string text = page_text(tool.page);
@@ -92,7 +94,7 @@ TEST(ManPages, NameEveryOptionAndOperandOfTheUsageText) {
 
 TEST(ManPages, EveryToolHasAPageWithItsName) {
     for (const char* program :
-         {"Gravick", "vollayout", "Tollisend", "volbuild", "agipng", "agitext", "agilogic"}) {
+         {"Gravick", "vollayout", "Tollisend", "volbuild", "agipng", "agitext", "agilogic", "agimidi"}) {
         const std::string text = page_text(std::string(program) + ".1");
         EXPECT_NE(text.find(".SH NAME\n" + std::string(program) + " -"), std::string::npos)
             << program;

@@ -41,7 +41,7 @@ check() {
     fi
 }
 
-for program in Gravick vollayout Tollisend volbuild agipng agitext agilogic; do
+for program in Gravick vollayout Tollisend volbuild agipng agitext agilogic agimidi; do
     [[ -f $completions/$program ]] || { echo "FAILED: no completion file for $program"; failures=$((failures + 1)); continue; }
     check "--help" "$program" --he
     check "--version" "$program" --vers
@@ -113,16 +113,28 @@ check "" agitext import game.po ""
 
 # agilogic: the command first; its options; the dialects; logic files for decompile, sources for
 # compile, folders for decompile's -o.
-check "decompile compile" agilogic ""
-check "--dialect -o" agilogic decompile -
+check "decompile compile check help" agilogic ""
+check "--dialect --force -o --help" agilogic decompile -
+check "--dialect -Werror --help" agilogic check -
 check "txt lgc" agilogic compile --dialect ""
 check "game snd" agilogic decompile -o ""
 mkdir lg lg/src
 touch lg/RM.7 lg/rm.x lg/logic.007 lg/logic.1.txt lg/room.lgc
 check "lg/RM.7 lg/src" agilogic decompile lg/
 check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic compile lg/
+check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic check lg/
 check "lg/RM.7" agilogic decompile --dialect lgc lg/R
 
+# agimidi: sounds or the command import first; import's options and MIDI files.
+touch tune.mid snd/SND.2.mid
+check "import" agimidi im
+check "snd/SND.1" agimidi snd/
+check "snd/SND.1" agimidi snd/SND.1
+check "--from --to --voices --no-drums -o" agimidi import -
+check "snd/SND.2.mid" agimidi import snd/
+check "tune.mid" agimidi import --no-drums tu
+check "" agimidi import --voices ""
+check "game lg snd" agimidi -o ""
 
 # agipng import: picture images (PIC.n.png, PIC.n.priority.png) among other files.
 mkdir art

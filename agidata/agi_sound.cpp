@@ -1,0 +1,77 @@
+#include "agidata/agi_sound.h"
+
+#include "agidata/bytes.h"
+
+namespace agidata {
+
+namespace {
+
+SoundVoice read_voice(std::span<const std::uint8_t> data, std::size_t position) {
+    SoundVoice voice;
+    while (position <= data.size() && data.size() - position >= 2) {
+        const std::uint16_t duration = u16le(data.data() + position);
+        if (duration == kVoiceEnd || data.size() - position < kSoundNoteSize) break;
+        const std::uint8_t* note = data.data() + position;
+        voice.push_back({duration, note[2], note[3], note[4]});
+        position += kSoundNoteSize;
+    }
+    return voice;
+}
+
+// The latch byte of register `r`: bit 7 set, the register in bits 4-6.
+constexpr std::uint8_t latch_of(std::size_t r) {
+    return static_cast<std::uint8_t>(0x80 | (r << 4));
+}
+
+}  // namespace
+
+AgiSound read_agi_sound(std::span<const std::uint8_t> data) {
+    AgiSound sound;
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        if (const std::optional<std::uint16_t> offset = u16le_at(data, 2 * v)) {
+            sound.voices[v] = read_voice(data, *offset);
+        }
+    }
+    return sound;
+}
+
+std::size_t agi_sound_size(std::span<const std::size_t, kSoundVoices> note_counts) {
+    std::size_t size = kSoundHeaderSize;
+    for (std::size_t count : note_counts) size += count * kSoundNoteSize + 2;
+    return size;
+}
+
+std::vector<std::uint8_t> write_agi_sound(const AgiSound& sound) {
+    std::array<std::size_t, kSoundVoices> counts{};
+    for (std::size_t v = 0; v < kSoundVoices; ++v) counts[v] = sound.voices[v].size();
+    std::vector<std::uint8_t> bytes(agi_sound_size(counts));
+    std::size_t at = kSoundHeaderSize;
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        put_u16le(bytes.data() + 2 * v, at);
+        for (const SoundNote& note : sound.voices[v]) {
+            std::uint8_t* out = bytes.data() + at;
+            put_u16le(out, note.duration);
+            out[2] = note.tone_data;
+            out[3] = note.tone_latch;
+            out[4] = note.volume;
+            at += kSoundNoteSize;
+        }
+        put_u16le(bytes.data() + at, kVoiceEnd);
+        at += 2;
+    }
+    return bytes;
+}
+
+SoundNote plain_tone_note(std::size_t voice, std::uint16_t duration, std::uint16_t divider,
+                          std::uint8_t attenuation) {
+    return {duration, static_cast<std::uint8_t>((divider >> 4) & 0x3F),
+            static_cast<std::uint8_t>(latch_of(2 * voice) | (divider & 0x0F)),
+            static_cast<std::uint8_t>(latch_of(2 * voice + 1) | (attenuation & 0x0F))};
+}
+
+SoundNote plain_noise_note(std::uint16_t duration, std::uint8_t mode, std::uint8_t attenuation) {
+    return {duration, 0, static_cast<std::uint8_t>(latch_of(2 * kNoiseVoice) | (mode & 0x07)),
+            static_cast<std::uint8_t>(latch_of(2 * kNoiseVoice + 1) | (attenuation & 0x0F))};
+}
+
+}  // namespace agidata

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "agidata/agi_sound.h"
+#include "midi/midi_file.h"
+
+namespace agimidi {
+
+// How a stored note sounds as MIDI: nothing for a silent one.
+struct NoteForm {
+    std::uint8_t key = 0;
+    std::uint16_t bend = 8192;  // tone voices only
+    std::uint8_t velocity = 0;
+};
+std::optional<NoteForm> note_form(std::size_t voice, const agidata::SoundNote& note);
+
+// The sound resource `resource` as a type 1 file: a tempo track, then one track for each voice.
+// When the resource is not in the plain layout, the tempo track keeps its bytes.
+midi::MidiFile export_sound(std::span<const std::uint8_t> resource);
+
+// Which notes go to which voice: for each of the four voices, the channels (1-16) and tracks
+// (1 = the file's first) whose notes it plays.
+struct VoiceSources {
+    std::vector<int> channels;
+    std::vector<int> tracks;
+};
+
+struct ImportSettings {
+    std::optional<double> from_seconds;
+    std::optional<double> to_seconds;
+    std::optional<std::vector<VoiceSources>> voices;  // four entries when given
+    bool no_drums = false;
+};
+
+struct ImportResult {
+    bool ok = false;
+    std::vector<std::uint8_t> resource;
+    // One line each (without its line end): notes dropped, cut, raised, the rounding.
+    std::vector<std::string> reports;
+    // Why nothing was made, when !ok.
+    std::string error;
+};
+
+ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings);
+
+}  // namespace agimidi

@@ -1,0 +1,116 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "agimidi/convert.h"
+#include "agimidi/sound_meta.h"
+#include "agimidi/sound_tables.h"
+
+namespace agimidi {
+
+namespace {
+
+constexpr const char* kTrackNames[] = {"Tone 1", "Tone 2", "Tone 3", "Noise"};
+
+midi::Event channel_event(std::uint64_t tick, std::uint8_t kind, std::uint8_t channel,
+                          std::uint8_t data1, std::uint8_t data2 = 0) {
+    midi::Event event;
+    event.tick = tick;
+    event.status = static_cast<std::uint8_t>(kind | channel);
+    event.data1 = data1;
+    event.data2 = data2;
+    return event;
+}
+
+midi::Event meta_event(std::uint8_t type, std::vector<std::uint8_t> payload) {
+    midi::Event event;
+    event.status = midi::kMeta;
+    event.data1 = type;
+    event.payload = std::move(payload);
+    return event;
+}
+
+midi::Track tempo_track(std::span<const std::uint8_t> resource, const agidata::AgiSound& sound) {
+    midi::Track track;
+    track.events.push_back(meta_event(
+        midi::kMetaTempo, {kMicrosecondsPerQuarter >> 16 & 0xFF,
+                           kMicrosecondsPerQuarter >> 8 & 0xFF, kMicrosecondsPerQuarter & 0xFF}));
+    track.events.push_back(meta_event(midi::kMetaTimeSignature, {4, 2, 24, 8}));
+    const std::vector<std::uint8_t> plain = agidata::write_agi_sound(sound);
+    if (!std::equal(plain.begin(), plain.end(), resource.begin(), resource.end())) {
+        track.events.push_back(layout_event(resource));
+    }
+    return track;
+}
+
+// The pitch bend range, by registered parameter 0, and the instrument.
+void start_channel(midi::Track& track, std::uint8_t channel) {
+    const std::uint8_t controls[][2] = {{101, 0}, {100, 0},   {6, kBendRangeSemitones},
+                                        {38, 0},  {101, 127}, {100, 127}};
+    for (const auto& control : controls) {
+        track.events.push_back(
+            channel_event(0, midi::kControlChange, channel, control[0], control[1]));
+    }
+    if (channel != kPercussionChannel) {
+        track.events.push_back(channel_event(0, midi::kProgramChange, channel, kSquareLeadProgram));
+    }
+}
+
+midi::Track voice_track(std::size_t voice, const agidata::SoundVoice& notes) {
+    const std::uint8_t channel = kVoiceChannels[voice];
+    midi::Track track;
+    const char* name = kTrackNames[voice];
+    track.events.push_back(meta_event(midi::kMetaTrackName,
+                                      std::vector<std::uint8_t>(name, name + std::strlen(name))));
+    start_channel(track, channel);
+    track.events.push_back(voice_notes_event(voice, notes));
+    std::uint64_t tick = 0;
+    std::uint16_t bend = kBendCentre;
+    for (const agidata::SoundNote& note : notes) {
+        const std::uint64_t end = tick + std::uint64_t{note.duration} * kMidiTicksPerSoundTick;
+        if (const std::optional<NoteForm> form = note_form(voice, note)) {
+            if (channel != kPercussionChannel && form->bend != bend) {
+                bend = form->bend;
+                track.events.push_back(channel_event(tick, midi::kPitchBend, channel, bend & 0x7F,
+                                                     static_cast<std::uint8_t>(bend >> 7)));
+            }
+            track.events.push_back(
+                channel_event(tick, midi::kNoteOn, channel, form->key, form->velocity));
+            track.events.push_back(channel_event(end, midi::kNoteOff, channel, form->key, 0));
+        }
+        tick = end;
+    }
+    track.end_tick = tick;
+    return track;
+}
+
+}  // namespace
+
+std::optional<NoteForm> note_form(std::size_t voice, const agidata::SoundNote& note) {
+    const std::uint8_t attenuation = agidata::attenuation(note);
+    if (attenuation == agidata::kSilentAttenuation) return {};
+    NoteForm form;
+    form.velocity = velocity_of_attenuation(attenuation);
+    if (voice == agidata::kNoiseVoice) {
+        form.key = percussion_of_noise_mode(agidata::noise_mode(note));
+    } else {
+        const MidiPitch pitch = pitch_of_divider(agidata::tone_divider(note));
+        form.key = pitch.key;
+        form.bend = pitch.bend;
+    }
+    return form;
+}
+
+midi::MidiFile export_sound(std::span<const std::uint8_t> resource) {
+    const agidata::AgiSound sound = agidata::read_agi_sound(resource);
+    midi::MidiFile file;
+    file.format = 1;
+    file.ticks_per_quarter = kTicksPerQuarter;
+    file.tracks.push_back(tempo_track(resource, sound));
+    for (std::size_t v = 0; v < agidata::kSoundVoices; ++v) {
+        file.tracks.push_back(voice_track(v, sound.voices[v]));
+    }
+    return file;
+}
+
+}  // namespace agimidi

@@ -1,0 +1,494 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
+
+#include "agimidi/convert.h"
+#include "agimidi/import_notes.h"
+#include "agimidi/messages.h"
+#include "agimidi/sound_meta.h"
+#include "agimidi/sound_tables.h"
+
+namespace agimidi {
+
+namespace {
+
+using agidata::kNoiseVoice;
+using agidata::kSoundVoices;
+using agidata::SoundNote;
+using agidata::SoundVoice;
+
+// Where a note may go: one voice, the tone voices that no track claims, or nowhere.
+constexpr int kTonePool = -1;
+constexpr int kNowhere = -2;
+
+// A note on the grid of whole ticks, as it will be stored.
+struct Placed {
+    std::size_t source = 0;  // index into the notes
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+    struct Piece {
+        std::int64_t start;
+        std::uint16_t divider_or_mode;
+        std::uint8_t attenuation;
+    };
+    std::vector<Piece> pieces;
+    double priority_pitch = 0;  // the note's key: higher first
+    int raw = -1;               // the stored note it is, unchanged
+};
+
+struct Import {
+    const ImportSettings& settings;
+    ImportResult& result;
+    std::vector<SourceNote> notes;
+    double offset = 0;  // --from, in sound ticks
+    std::array<std::optional<SoundVoice>, kSoundVoices> stored;
+    std::array<std::vector<Placed>, kSoundVoices> voices;
+    std::size_t raised = 0;
+    int lowest_raised = -1;  // the note index of the lowest note raised
+    double largest_rounding = 0;
+    double largest_rounding_at = 0;
+};
+
+std::string pitch_name(int key) {
+    static constexpr const char* kNames[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                             "F#", "G",  "G#", "A",  "A#", "B"};
+    return std::string(kNames[key % 12]) + std::to_string(key / 12 - 1) + " (" +
+           std::to_string(key) + ")";
+}
+
+template <typename... Values>
+void report(Import& run, const char* format, Values... values) {
+    char line[512];
+    std::snprintf(line, sizeof line, format, values...);
+    run.result.reports.emplace_back(line);
+}
+
+double seconds(const Import& run, double ticks) {
+    return (ticks + run.offset) / kSoundTicksPerSecond;
+}
+
+std::int64_t rounded(Import& run, double ticks) {
+    const double whole = std::floor(ticks + 0.5);
+    const double change = std::abs(whole - ticks);
+    if (change > run.largest_rounding) {
+        run.largest_rounding = change;
+        run.largest_rounding_at = ticks;
+    }
+    return static_cast<std::int64_t>(whole);
+}
+
+// The voice a note goes to by the --voices map, or kNowhere.
+int mapped_voice(const std::vector<VoiceSources>& map, const SourceNote& note) {
+    for (std::size_t v = 0; v < map.size(); ++v) {
+        const VoiceSources& sources = map[v];
+        if (std::find(sources.channels.begin(), sources.channels.end(), note.channel + 1) !=
+                sources.channels.end() ||
+            std::find(sources.tracks.begin(), sources.tracks.end(),
+                      static_cast<int>(note.track) + 1) != sources.tracks.end()) {
+            return static_cast<int>(v);
+        }
+    }
+    return kNowhere;
+}
+
+// Each note's destination. Tracks that carry a voice's stored notes play that voice.
+std::vector<int> destinations(Import& run, const midi::MidiFile& file,
+                              std::array<int, kSoundVoices>& claimed_by_track) {
+    claimed_by_track.fill(-1);
+    std::vector<int> track_voice(file.tracks.size(), kNowhere);
+    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+        for (const midi::Event& event : file.tracks[t].events) {
+            if (std::optional<StoredVoice> stored = read_voice_notes(event)) {
+                if (claimed_by_track[stored->voice] >= 0) continue;
+                claimed_by_track[stored->voice] = static_cast<int>(t);
+                track_voice[t] = static_cast<int>(stored->voice);
+                run.stored[stored->voice] = std::move(stored->notes);
+                break;
+            }
+        }
+    }
+    std::vector<int> where(run.notes.size(), kNowhere);
+    std::size_t drums = 0;
+    for (std::size_t n = 0; n < run.notes.size(); ++n) {
+        const SourceNote& note = run.notes[n];
+        if (run.settings.voices) {
+            where[n] = mapped_voice(*run.settings.voices, note);
+        } else if (track_voice[note.track] != kNowhere) {
+            where[n] = track_voice[note.track];
+        } else if (note.channel == kPercussionChannel) {
+            if (run.settings.no_drums) {
+                ++drums;
+                where[n] = kNowhere;
+                continue;
+            }
+            where[n] = claimed_by_track[kNoiseVoice] >= 0 ? kNowhere : int{kNoiseVoice};
+        } else {
+            where[n] = kTonePool;
+        }
+    }
+    if (drums > 0) report(run, text::kDroppedDrums, drums);
+    return where;
+}
+
+// The stored note that `placed` is, unchanged, or -1.
+int find_stored(const Import& run, std::size_t voice, const Placed& placed,
+                std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>>& by_time) {
+    const SourceNote& note = run.notes[placed.source];
+    if (note.pieces.size() != 1) return -1;
+    auto found = by_time.find({placed.start, placed.end});
+    if (found == by_time.end()) return -1;
+    const SoundVoice& stored = *run.stored[voice];
+    for (auto candidate = found->second.begin(); candidate != found->second.end(); ++candidate) {
+        const std::optional<NoteForm> form = note_form(voice, stored[*candidate]);
+        if (!form || form->key != note.key || form->velocity != note.velocity) continue;
+        if (voice != kNoiseVoice && form->bend != note.pieces[0].bend) continue;
+        if (attenuation_of_decibels(note.pieces[0].decibels) !=
+            agidata::attenuation(stored[*candidate])) {
+            continue;
+        }
+        const int index = *candidate;
+        found->second.erase(candidate);
+        return index;
+    }
+    return -1;
+}
+
+std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> stored_by_time(
+    const SoundVoice& stored, std::size_t voice) {
+    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> by_time;
+    std::int64_t tick = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::int64_t end = tick + stored[i].duration;
+        if (note_form(voice, stored[i])) by_time[{tick, end}].push_back(static_cast<int>(i));
+        tick = end;
+    }
+    return by_time;
+}
+
+// The note on the grid of ticks, inside --from and --to, its pieces turned into what `voice`
+// (a tone voice for the pool) plays; nothing when nothing of it is left.
+std::optional<Placed> place(Import& run, std::size_t n, bool noise) {
+    const SourceNote& note = run.notes[n];
+    const double from = run.offset;
+    const double to = run.settings.to_seconds ? *run.settings.to_seconds * kSoundTicksPerSecond
+                                              : std::numeric_limits<double>::infinity();
+    const double start = std::max(note.start, from);
+    const double end = std::min(note.end, to);
+    if (end < start || (end == start && note.start != note.end)) return {};
+    Placed placed;
+    placed.source = n;
+    placed.start = rounded(run, start - from);
+    placed.end = rounded(run, end - from);
+    placed.priority_pitch = note.key;
+    for (const NotePiece& piece : note.pieces) {
+        const std::int64_t piece_start =
+            std::max(placed.start, rounded(run, std::max(piece.start, from) - from));
+        if (piece_start >= placed.end && !placed.pieces.empty()) break;
+        std::uint8_t attenuation = agidata::kSilentAttenuation;
+        if (std::isfinite(piece.decibels)) attenuation = attenuation_of_decibels(piece.decibels);
+        std::uint16_t value = 0;
+        if (noise) {
+            value = noise_mode_of_percussion(note.key);
+        } else {
+            int octaves = 0;
+            value = divider_of_note_number(piece.note_number, octaves);
+            if (octaves > 0) {
+                ++run.raised;
+                if (run.lowest_raised < 0 || note.key < run.notes[run.lowest_raised].key) {
+                    run.lowest_raised = static_cast<int>(n);
+                }
+            }
+        }
+        const Placed::Piece made{piece_start, value, attenuation};
+        if (!placed.pieces.empty() && placed.pieces.back().start == piece_start) {
+            placed.pieces.back() = made;
+        } else {
+            placed.pieces.push_back(made);
+        }
+    }
+    return placed;
+}
+
+// True when `a` keeps its voice against `b`: the higher note, then the newer.
+bool outranks(const Placed& a, const Placed& b) {
+    if (a.priority_pitch != b.priority_pitch) return a.priority_pitch > b.priority_pitch;
+    return a.start > b.start;
+}
+
+// Gives the notes (in start order) the `count` voices of `targets`: a note takes a free voice,
+// or the voice of the lowest-ranked sounding note when it outranks it, which is cut there;
+// otherwise it is dropped. Zero-tick notes (kept only where they are stored notes) take no
+// voice's time.
+void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size_t> targets) {
+    std::stable_sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
+        if (a.start != b.start) return a.start < b.start;
+        return a.priority_pitch > b.priority_pitch;
+    });
+    std::vector<std::optional<Placed>> sounding(targets.size());
+    auto release = [&](std::size_t slot) {
+        run.voices[targets[slot]].push_back(std::move(*sounding[slot]));
+        sounding[slot].reset();
+    };
+    for (Placed& note : notes) {
+        const SourceNote& source = run.notes[note.source];
+        for (std::size_t slot = 0; slot < targets.size(); ++slot) {
+            if (sounding[slot] && sounding[slot]->end <= note.start) release(slot);
+        }
+        if (note.start == note.end) {
+            if (targets.size() == 1) run.voices[targets[0]].push_back(std::move(note));
+            continue;
+        }
+        std::optional<std::size_t> chosen;
+        for (std::size_t slot = 0; slot < targets.size() && !chosen; ++slot) {
+            if (!sounding[slot]) chosen = slot;
+        }
+        if (!chosen && targets.empty()) {
+            report(run, text::kDroppedNoVoice, seconds(run, note.start), source.channel + 1,
+                   pitch_name(source.key).c_str());
+            continue;
+        }
+        if (!chosen) {
+            std::size_t lowest = 0;
+            for (std::size_t slot = 1; slot < targets.size(); ++slot) {
+                if (outranks(*sounding[lowest], *sounding[slot])) lowest = slot;
+            }
+            if (!outranks(note, *sounding[lowest])) {
+                report(run, text::kDroppedNoVoice, seconds(run, note.start), source.channel + 1,
+                       pitch_name(source.key).c_str());
+                continue;
+            }
+            Placed& loser = *sounding[lowest];
+            const SourceNote& lost = run.notes[loser.source];
+            if (loser.start == note.start) {
+                report(run, text::kDroppedNoVoice, seconds(run, loser.start), lost.channel + 1,
+                       pitch_name(lost.key).c_str());
+                sounding[lowest].reset();
+            } else {
+                report(run, text::kCut, seconds(run, loser.start), lost.channel + 1,
+                       pitch_name(lost.key).c_str(), seconds(run, note.start));
+                loser.end = note.start;
+                while (loser.pieces.size() > 1 && loser.pieces.back().start >= loser.end) {
+                    loser.pieces.pop_back();
+                }
+                loser.raw = -1;
+                release(lowest);
+            }
+            chosen = lowest;
+        }
+        sounding[*chosen] = std::move(note);
+    }
+    for (std::size_t slot = 0; slot < targets.size(); ++slot) {
+        if (sounding[slot]) release(slot);
+    }
+}
+
+void append_split(SoundVoice& voice, std::int64_t ticks, SoundNote note) {
+    do {
+        note.duration =
+            static_cast<std::uint16_t>(std::min<std::int64_t>(ticks, agidata::kLongestNote));
+        voice.push_back(note);
+        ticks -= note.duration;
+    } while (ticks > 0);
+}
+
+SoundNote plain_note(std::size_t voice, std::uint16_t value, std::uint8_t attenuation) {
+    return voice == kNoiseVoice
+               ? agidata::plain_noise_note(0, static_cast<std::uint8_t>(value), attenuation)
+               : agidata::plain_tone_note(voice, 0, value, attenuation);
+}
+
+// True when the stored notes from `first` up to `last` (excluded) are all silent and last
+// `ticks` together.
+bool stored_silence(const SoundVoice& stored, int first, int last, std::int64_t ticks) {
+    std::int64_t total = 0;
+    for (int i = first; i < last; ++i) {
+        if (agidata::attenuation(stored[i]) != agidata::kSilentAttenuation) return false;
+        total += stored[i].duration;
+    }
+    return total == ticks;
+}
+
+// The voice's notes: its placed notes in time order with silence between them, stored notes
+// where they are unchanged.
+SoundVoice build_voice(Import& run, std::size_t v) {
+    std::vector<Placed>& placed = run.voices[v];
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.start != b.start) return a.start < b.start;
+        const bool a_zero = a.end == a.start;
+        const bool b_zero = b.end == b.start;
+        if (a_zero != b_zero) return a_zero;
+        return a.raw < b.raw;
+    });
+    const SoundVoice* stored = run.stored[v] ? &*run.stored[v] : nullptr;
+    SoundVoice out;
+    std::int64_t tick = 0;
+    int last_raw = -1;        // the stored note placed last; -1 at the voice's start
+    bool follows_raw = true;  // whether the last note placed was a stored one
+    for (const Placed& note : placed) {
+        const std::int64_t start = std::max(note.start, tick);
+        if (note.end < start) continue;
+        if (stored && note.raw > last_raw && follows_raw && note.start == start &&
+            stored_silence(*stored, last_raw + 1, note.raw, start - tick)) {
+            out.insert(out.end(), stored->begin() + last_raw + 1, stored->begin() + note.raw);
+        } else if (start > tick) {
+            append_split(out, start - tick, plain_note(v, 0, agidata::kSilentAttenuation));
+        }
+        if (stored && note.raw >= 0 && note.start == start) {
+            out.push_back((*stored)[note.raw]);
+            last_raw = note.raw;
+            follows_raw = true;
+        } else {
+            for (std::size_t p = 0; p < note.pieces.size(); ++p) {
+                const std::int64_t piece_end =
+                    p + 1 < note.pieces.size() ? note.pieces[p + 1].start : note.end;
+                const std::int64_t piece_start = std::max(note.pieces[p].start, start);
+                if (piece_end <= piece_start && note.end != note.start) continue;
+                append_split(
+                    out, piece_end - piece_start,
+                    plain_note(v, note.pieces[p].divider_or_mode, note.pieces[p].attenuation));
+            }
+            follows_raw = false;
+        }
+        tick = note.end;
+    }
+    if (stored && follows_raw &&
+        stored_silence(*stored, last_raw + 1, static_cast<int>(stored->size()), [&] {
+            std::int64_t total = 0;
+            for (std::size_t i = last_raw + 1; i < stored->size(); ++i)
+                total += (*stored)[i].duration;
+            return total;
+        }())) {
+        out.insert(out.end(), stored->begin() + last_raw + 1, stored->end());
+    }
+    return out;
+}
+
+// The latest time (sound ticks) up to which the voices fit in a resource.
+double fits_up_to(const agidata::AgiSound& sound) {
+    std::vector<std::pair<std::int64_t, std::size_t>> starts;  // each note's start
+    for (const SoundVoice& voice : sound.voices) {
+        std::int64_t tick = 0;
+        for (const SoundNote& note : voice) {
+            starts.emplace_back(tick, 0);
+            tick += note.duration;
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    std::size_t size = agidata::kSoundHeaderSize + 2 * kSoundVoices;
+    for (const auto& [tick, unused] : starts) {
+        size += agidata::kSoundNoteSize;
+        if (size > agidata::kLargestSound) return static_cast<double>(tick);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings) {
+    ImportResult result;
+    Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
+    const TempoMap map = make_tempo_map(file);
+    run.notes = collect_notes(file, map);
+    if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
+    for (const SourceNote& note : run.notes) {
+        if (note.unended) {
+            report(run, text::kUnended, note.start / kSoundTicksPerSecond, note.channel + 1,
+                   pitch_name(note.key).c_str(), note.end / kSoundTicksPerSecond);
+        }
+    }
+    std::array<int, kSoundVoices> claimed{};
+    const std::vector<int> where = destinations(run, file, claimed);
+    // A file of this program's keeps its voices' notes even where none sounds.
+    if (run.notes.empty() &&
+        std::none_of(claimed.begin(), claimed.end(), [](int t) { return t >= 0; })) {
+        result.error = text::kNoNotes;
+        return result;
+    }
+
+    std::array<std::vector<Placed>, kSoundVoices> fixed;
+    std::vector<Placed> pool;
+    for (std::size_t n = 0; n < run.notes.size(); ++n) {
+        const SourceNote& note = run.notes[n];
+        if (where[n] == kNowhere) {
+            if (settings.voices) {
+                report(run, text::kDroppedUnmapped, note.start / kSoundTicksPerSecond,
+                       note.channel + 1, pitch_name(note.key).c_str());
+            } else if (!(note.channel == kPercussionChannel && settings.no_drums)) {
+                report(run, text::kDroppedNoVoice, note.start / kSoundTicksPerSecond,
+                       note.channel + 1, pitch_name(note.key).c_str());
+            }
+            continue;
+        }
+        const bool noise = where[n] == int{kNoiseVoice};
+        std::optional<Placed> placed = place(run, n, noise);
+        if (!placed) continue;
+        (where[n] == kTonePool ? pool : fixed[where[n]]).push_back(std::move(*placed));
+    }
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        if (run.stored[v]) {
+            auto by_time = stored_by_time(*run.stored[v], v);
+            for (Placed& placed : fixed[v]) placed.raw = find_stored(run, v, placed, by_time);
+        }
+        // Notes that round to no time at all make no sound: only stored notes keep them.
+        std::erase_if(fixed[v], [&](const Placed& p) {
+            if (p.start != p.end || p.raw >= 0) return false;
+            const SourceNote& note = run.notes[p.source];
+            report(run, text::kDroppedShort, note.start / kSoundTicksPerSecond, note.channel + 1,
+                   pitch_name(note.key).c_str());
+            return true;
+        });
+    }
+    std::erase_if(pool, [&](const Placed& p) {
+        if (p.start != p.end) return false;
+        const SourceNote& note = run.notes[p.source];
+        report(run, text::kDroppedShort, note.start / kSoundTicksPerSecond, note.channel + 1,
+               pitch_name(note.key).c_str());
+        return true;
+    });
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        const std::size_t target[] = {v};
+        allocate(run, fixed[v], target);
+    }
+    std::vector<std::size_t> free_tones;
+    for (std::size_t v = 0; v < kNoiseVoice; ++v) {
+        if (claimed[v] < 0 && !settings.voices) free_tones.push_back(v);
+    }
+    allocate(run, pool, free_tones);
+
+    if (run.raised > 0) {
+        const SourceNote& lowest = run.notes[run.lowest_raised];
+        report(run, text::kRaised, run.raised, pitch_name(45).c_str(),
+               pitch_name(lowest.key).c_str(), lowest.start / kSoundTicksPerSecond,
+               lowest.channel + 1);
+    }
+    if (run.largest_rounding > 1e-6) {
+        report(run, text::kRounding, run.largest_rounding * 1000.0 / kSoundTicksPerSecond,
+               seconds(run, run.largest_rounding_at));
+    }
+
+    agidata::AgiSound sound;
+    for (std::size_t v = 0; v < kSoundVoices; ++v) sound.voices[v] = build_voice(run, v);
+    std::array<std::size_t, kSoundVoices> counts{};
+    for (std::size_t v = 0; v < kSoundVoices; ++v) counts[v] = sound.voices[v].size();
+    const std::size_t size = agidata::agi_sound_size(counts);
+    if (size > agidata::kLargestSound) {
+        char line[512];
+        std::snprintf(line, sizeof line, text::kTooLong, size, seconds(run, fits_up_to(sound)));
+        result.error = line;
+        return result;
+    }
+    result.resource = agidata::write_agi_sound(sound);
+    for (const midi::Event& event :
+         file.tracks.empty() ? std::vector<midi::Event>{} : file.tracks[0].events) {
+        if (std::optional<std::vector<std::uint8_t>> layout = read_layout(event)) {
+            if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
+            break;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace agimidi

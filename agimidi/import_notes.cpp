@@ -1,0 +1,193 @@
+#include "agimidi/import_notes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <tuple>
+
+#include "agimidi/sound_tables.h"
+
+namespace agimidi {
+
+namespace {
+
+// What a channel's controllers hold while the file plays.
+struct ChannelState {
+    std::uint16_t bend = kBendCentre;
+    double bend_range = 2.0;  // semitones; General MIDI's default
+    std::uint8_t volume = 127;
+    std::uint8_t expression = 127;
+    std::uint8_t rpn_msb = 127;
+    std::uint8_t rpn_lsb = 127;
+    std::vector<std::size_t> sounding;  // indexes of its notes not yet ended
+};
+
+struct EventRef {
+    std::uint64_t tick;
+    std::size_t track;
+    std::size_t index;
+};
+
+double note_number(const ChannelState& channel, std::uint8_t key) {
+    return key + (channel.bend - kBendCentre) * channel.bend_range / kBendCentre;
+}
+
+double loudness(const ChannelState& channel, std::uint8_t velocity) {
+    if (velocity == 0 || channel.volume == 0 || channel.expression == 0) return -INFINITY;
+    return decibels_of_level(velocity) + decibels_of_level(channel.volume) +
+           decibels_of_level(channel.expression);
+}
+
+// A change of pitch or loudness starts a new piece of every note sounding on the channel.
+void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, double at) {
+    for (std::size_t n : channel.sounding) {
+        SourceNote& note = notes[n];
+        NotePiece piece{at, note_number(channel, note.key), channel.bend,
+                        loudness(channel, note.velocity)};
+        if (note.pieces.back().start == at) {
+            note.pieces.back() = piece;
+        } else {
+            note.pieces.push_back(piece);
+        }
+    }
+}
+
+void control_change(std::vector<SourceNote>& notes, ChannelState& channel, std::uint8_t control,
+                    std::uint8_t value, double at) {
+    switch (control) {
+        case 7:
+            channel.volume = value;
+            break;
+        case 11:
+            channel.expression = value;
+            break;
+        case 101:
+            channel.rpn_msb = value;
+            return;
+        case 100:
+            channel.rpn_lsb = value;
+            return;
+        case 6:
+            if (channel.rpn_msb != 0 || channel.rpn_lsb != 0) return;
+            channel.bend_range = value + std::fmod(channel.bend_range, 1.0);
+            break;
+        case 38:
+            if (channel.rpn_msb != 0 || channel.rpn_lsb != 0) return;
+            channel.bend_range = std::floor(channel.bend_range) + value / 100.0;
+            break;
+        default:
+            return;
+    }
+    add_pieces(notes, channel, at);
+}
+
+}  // namespace
+
+TempoMap make_tempo_map(const midi::MidiFile& file) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> tempos;
+    for (const midi::Track& track : file.tracks) {
+        for (const midi::Event& event : track.events) {
+            if (event.status == midi::kMeta && event.data1 == midi::kMetaTempo &&
+                event.payload.size() >= 3) {
+                const std::uint32_t value =
+                    event.payload[0] << 16 | event.payload[1] << 8 | event.payload[2];
+                if (value > 0) tempos.emplace_back(event.tick, value);
+            }
+        }
+    }
+    std::stable_sort(tempos.begin(), tempos.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    TempoMap map;
+    map.ticks_per_quarter = file.ticks_per_quarter;
+    map.changes.push_back({});
+    for (const auto& [tick, tempo] : tempos) {
+        const double at = sound_ticks_at(map, tick);
+        if (map.changes.back().tick == tick) {
+            map.changes.back().microseconds_per_quarter = tempo;
+        } else {
+            map.changes.push_back({tick, at, tempo});
+        }
+    }
+    return map;
+}
+
+double sound_ticks_at(const TempoMap& map, std::uint64_t tick) {
+    const auto after = std::upper_bound(
+        map.changes.begin(), map.changes.end(), tick,
+        [](std::uint64_t t, const TempoMap::Change& change) { return t < change.tick; });
+    const TempoMap::Change& change = *(after - 1);
+    // Whole numbers as far as they go, so that files in this program's own timing convert
+    // exactly: 16 MIDI ticks at 480 a quarter and 500000 microseconds a quarter are 1 tick.
+    const double numerator = static_cast<double>(tick - change.tick) *
+                             change.microseconds_per_quarter * kSoundTicksPerSecond;
+    return change.sound_ticks + numerator / (map.ticks_per_quarter * 1e6);
+}
+
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map) {
+    std::vector<EventRef> order;
+    std::uint64_t file_end = 0;
+    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+        const midi::Track& track = file.tracks[t];
+        file_end = std::max(file_end, track.end_tick);
+        for (std::size_t i = 0; i < track.events.size(); ++i) {
+            if (midi::is_channel_message(track.events[i])) {
+                order.push_back({track.events[i].tick, t, i});
+            }
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const EventRef& a, const EventRef& b) { return a.tick < b.tick; });
+
+    std::vector<SourceNote> notes;
+    std::array<ChannelState, 16> channels;
+    std::map<std::tuple<std::size_t, std::uint8_t, std::uint8_t>, std::deque<std::size_t>> open;
+    auto end_note = [&](std::size_t n, double at) {
+        notes[n].end = at;
+        std::vector<std::size_t>& sounding = channels[notes[n].channel].sounding;
+        sounding.erase(std::find(sounding.begin(), sounding.end(), n));
+    };
+    for (const EventRef& ref : order) {
+        const midi::Event& event = file.tracks[ref.track].events[ref.index];
+        const std::uint8_t c = midi::channel_of(event);
+        ChannelState& channel = channels[c];
+        const double at = sound_ticks_at(map, event.tick);
+        const std::uint8_t kind = midi::kind_of(event);
+        const bool note_on = kind == midi::kNoteOn && event.data2 > 0;
+        const bool note_off = kind == midi::kNoteOff || (kind == midi::kNoteOn && event.data2 == 0);
+        if (note_on) {
+            SourceNote note;
+            note.track = ref.track;
+            note.channel = c;
+            note.key = event.data1;
+            note.velocity = event.data2;
+            note.start = at;
+            note.pieces.push_back({at, note_number(channel, note.key), channel.bend,
+                                   loudness(channel, note.velocity)});
+            open[{ref.track, c, note.key}].push_back(notes.size());
+            channel.sounding.push_back(notes.size());
+            notes.push_back(std::move(note));
+        } else if (note_off) {
+            auto found = open.find({ref.track, c, event.data1});
+            if (found == open.end() || found->second.empty()) continue;
+            end_note(found->second.front(), at);
+            found->second.pop_front();
+        } else if (kind == midi::kPitchBend) {
+            channel.bend = static_cast<std::uint16_t>(event.data1 | event.data2 << 7);
+            add_pieces(notes, channel, at);
+        } else if (kind == midi::kControlChange) {
+            control_change(notes, channel, event.data1, event.data2, at);
+        }
+    }
+    const double end = sound_ticks_at(map, file_end);
+    for (auto& [key, waiting] : open) {
+        for (std::size_t n : waiting) {
+            notes[n].unended = true;
+            end_note(n, std::max(end, notes[n].start));
+        }
+    }
+    return notes;
+}
+
+}  // namespace agimidi

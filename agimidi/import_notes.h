@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "midi/midi_file.h"
+
+// The notes of a MIDI file as the importer sees them: each with its times in sound ticks
+// (1/60 s, not yet rounded) and the pitch and loudness it has from its start and after each
+// change of pitch bend, channel volume or expression while it sounds.
+namespace agimidi {
+
+struct NotePiece {
+    double start = 0;        // sound ticks
+    double note_number = 0;  // key and bend
+    std::uint16_t bend = 8192;
+    double decibels = 0;  // velocity, channel volume and expression; -inf for silence
+};
+
+struct SourceNote {
+    std::size_t track = 0;
+    std::uint8_t channel = 0;
+    std::uint8_t key = 0;
+    std::uint8_t velocity = 0;
+    double start = 0;  // sound ticks
+    double end = 0;
+    bool unended = false;
+    std::vector<NotePiece> pieces;  // the first starts with the note
+};
+
+// Converts MIDI ticks to sound ticks through the file's tempo changes.
+struct TempoMap {
+    struct Change {
+        std::uint64_t tick = 0;
+        double sound_ticks = 0;  // at `tick`
+        std::uint32_t microseconds_per_quarter = 500000;
+    };
+    std::vector<Change> changes;
+    std::uint16_t ticks_per_quarter = 480;
+};
+
+TempoMap make_tempo_map(const midi::MidiFile& file);
+double sound_ticks_at(const TempoMap& map, std::uint64_t tick);
+
+// Every note of the file in the order of their starts (ties in file order), paired
+// first-in-first-out by track, channel and key; a note never ended lasts to the file's end.
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map);
+
+}  // namespace agimidi

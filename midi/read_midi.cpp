@@ -1,0 +1,191 @@
+#include <cstdio>
+
+#include "midi/midi_file.h"
+
+namespace midi {
+
+namespace {
+
+// A bounds-checked cursor over the file. The first fault sets `error` and every later read
+// gives 0, so the caller checks `failed()` at the points where going on would matter.
+struct Reader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    std::size_t end = 0;  // the end of the chunk being read
+    ReadError& error;
+    bool failed = false;
+
+    std::size_t left() const { return at < end ? end - at : 0; }
+
+    bool fail(std::size_t offset, std::string message) {
+        if (!failed) error = {offset, std::move(message)};
+        failed = true;
+        return false;
+    }
+
+    std::uint8_t byte(const char* what) {
+        if (failed) return 0;
+        if (left() < 1) {
+            fail(at, std::string("ends inside ") + what);
+            return 0;
+        }
+        return bytes[at++];
+    }
+
+    std::uint32_t big_endian(std::size_t count, const char* what) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count; ++i) value = (value << 8) | byte(what);
+        return value;
+    }
+
+    std::uint32_t variable_length(const char* what) {
+        const std::size_t start = at;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint8_t b = byte(what);
+            if (failed) return 0;
+            value = (value << 7) | (b & 0x7F);
+            if ((b & 0x80) == 0) return value;
+        }
+        fail(start, "a variable-length number of more than 4 bytes");
+        return 0;
+    }
+};
+
+std::string hex(std::uint8_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", value);
+    return text;
+}
+
+// The number of data bytes that follow a channel message's status byte.
+std::size_t data_bytes(std::uint8_t status) {
+    const std::uint8_t kind = status & 0xF0;
+    return kind == kProgramChange || kind == 0xD0 ? 1 : 2;
+}
+
+bool read_track(Reader& reader, Track& track) {
+    std::uint64_t tick = 0;
+    std::uint8_t running = 0;
+    while (reader.left() > 0) {
+        Event event;
+        event.offset = reader.at;
+        tick += reader.variable_length("an event's delta time");
+        event.tick = tick;
+        const std::size_t status_at = reader.at;
+        std::uint8_t first = reader.byte("an event");
+        if (reader.failed) return false;
+        if (first < 0x80) {
+            if (running == 0) {
+                return reader.fail(status_at, "running status with no status byte before it");
+            }
+            event.status = running;
+            --reader.at;  // the byte is the message's first data byte
+        } else {
+            event.status = first;
+        }
+        if (event.status < kSysEx) {
+            running = event.status;
+            const std::size_t count = data_bytes(event.status);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t data_at = reader.at;
+                const std::uint8_t value = reader.byte("a channel message");
+                if (reader.failed) return false;
+                if (value >= 0x80) {
+                    return reader.fail(data_at,
+                                       "status byte " + hex(value) + " where a data byte belongs");
+                }
+                (i == 0 ? event.data1 : event.data2) = value;
+            }
+        } else if (event.status == kMeta || event.status == kSysEx ||
+                   event.status == kSysExContinued) {
+            if (event.status == kMeta) event.data1 = reader.byte("a meta event");
+            const std::size_t length_at = reader.at;
+            const std::uint32_t length = reader.variable_length("an event's length");
+            if (reader.failed) return false;
+            if (length > reader.left()) {
+                return reader.fail(length_at, "event length " + std::to_string(length) +
+                                                  " runs past the end of its track");
+            }
+            const auto start = reader.bytes.begin() + static_cast<std::ptrdiff_t>(reader.at);
+            event.payload.assign(start, start + length);
+            reader.at += length;
+            if (event.status == kMeta && event.data1 == kMetaEndOfTrack) {
+                track.end_tick = tick;
+                return true;
+            }
+        } else {
+            return reader.fail(status_at,
+                               "status byte " + hex(event.status) + " does not belong in a file");
+        }
+        track.events.push_back(std::move(event));
+    }
+    track.end_tick = tick;
+    return !reader.failed;
+}
+
+}  // namespace
+
+bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error) {
+    file = {};
+    Reader reader{bytes, 0, bytes.size(), error};
+    if (bytes.size() < 4 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' ||
+        bytes[3] != 'd') {
+        return reader.fail(0, "not a Standard MIDI File (no MThd chunk)");
+    }
+    reader.at = 4;
+    const std::uint32_t header_length = reader.big_endian(4, "the header chunk");
+    if (reader.failed) return false;
+    if (header_length < 6) {
+        return reader.fail(
+            4, "header chunk length " + std::to_string(header_length) + " is shorter than 6");
+    }
+    if (header_length > reader.left()) {
+        return reader.fail(
+            4, "chunk length " + std::to_string(header_length) + " runs past the end of the file");
+    }
+    const std::size_t header_end = reader.at + header_length;
+    const std::uint32_t format = reader.big_endian(2, "the header chunk");
+    const std::uint32_t track_count = reader.big_endian(2, "the header chunk");
+    const std::uint32_t division = reader.big_endian(2, "the header chunk");
+    if (format > 1) {
+        return reader.fail(8, "format " + std::to_string(format) +
+                                  " (independent sequences) is not supported; only 0 and 1");
+    }
+    if (division & 0x8000) {
+        return reader.fail(12,
+                           "time in SMPTE frames is not supported; only ticks per quarter note");
+    }
+    if (division == 0) return reader.fail(12, "0 ticks per quarter note");
+    file.format = static_cast<std::uint16_t>(format);
+    file.ticks_per_quarter = static_cast<std::uint16_t>(division);
+    reader.at = header_end;
+    while (file.tracks.size() < track_count) {
+        const std::size_t chunk_at = reader.at;
+        reader.end = bytes.size();
+        if (reader.left() < 8) {
+            return reader.fail(chunk_at, "the file ends after " +
+                                             std::to_string(file.tracks.size()) + " of " +
+                                             std::to_string(track_count) + " tracks");
+        }
+        const bool is_track = bytes[chunk_at] == 'M' && bytes[chunk_at + 1] == 'T' &&
+                              bytes[chunk_at + 2] == 'r' && bytes[chunk_at + 3] == 'k';
+        reader.at += 4;
+        const std::uint32_t length = reader.big_endian(4, "a chunk header");
+        if (length > reader.left()) {
+            return reader.fail(chunk_at + 4, "chunk length " + std::to_string(length) +
+                                                 " runs past the end of the file (" +
+                                                 std::to_string(reader.left()) + " bytes left)");
+        }
+        reader.end = reader.at + length;
+        if (is_track) {
+            Track track;
+            if (!read_track(reader, track)) return false;
+            file.tracks.push_back(std::move(track));
+        }
+        reader.at = reader.end;
+    }
+    return true;
+}
+
+}  // namespace midi
