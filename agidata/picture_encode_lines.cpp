@@ -1,6 +1,9 @@
-// Tracing one colour's pixels that must be drawn into polylines: from a pixel at the end of a
-// chain, the next point is the one whose line, running only over pixels of the colour, draws
-// the most pixels still needed for each byte it costs; pixels left alone are pen plots.
+// Tracing one colour's pixels that must be drawn into polylines. From a pixel at the end of a
+// chain the chain is followed, pixel by pixel, and the next point is the farthest pixel of it
+// that one line from the current point draws exactly (the corner where an artist's line
+// turned); where the chain ends, a short line over pixels that may be covered jumps to the
+// nearest needed pixel, the one that draws the most needed pixels for each byte it costs.
+// Pixels left alone are pen plots.
 #include <algorithm>
 
 #include "agidata/picture_encoding.h"
@@ -9,8 +12,12 @@ namespace agidata::picture {
 
 namespace {
 
-// How far from the current point the next point is looked for, each way.
-constexpr int kReach = 40;
+// How far from the current point a jump looks, each way.
+constexpr int kReach = 10;
+// How far a chain is followed from the current point.
+constexpr std::size_t kChainLength = 96;
+// How many farther pixels of the chain are tried after a line stops drawing it exactly.
+constexpr std::size_t kTriesPastAMiss = 6;
 
 struct Candidate {
     Pixel to{};
@@ -31,11 +38,19 @@ bool better(const Candidate& a, const Candidate& b) {
 int line_gain(const LineJob& job, const std::vector<std::uint8_t>& need, Pixel from, Pixel to) {
     int gain = 0;
     const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
-        if (job.may_cover[at] != kAnyLine) return false;
+        if (!job.may_cover[at]) return false;
         gain += need[at];
         return true;
     });
     return inside ? gain : -1;
+}
+
+Candidate candidate(const LineJob& job, const std::vector<std::uint8_t>& need, Pixel from,
+                    Pixel to) {
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const bool one_byte = (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) || dx == 0 || dy == 0;
+    return {to, line_gain(job, need, from, to), one_byte ? 1 : 2};
 }
 
 std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<std::uint8_t>& need,
@@ -57,6 +72,82 @@ std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<s
                 (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) || dx == 0 || dy == 0;
             const Candidate c{{x, y}, gain, one_byte ? 1 : 2};
             if (!best || better(c, *best)) best = c;
+        }
+    }
+    return best;
+}
+
+// Follows the chain of needed pixels from `from`, each step to the needed neighbour (of eight)
+// not yet on the chain that turns least from the step before.
+void follow_chain(TraceSpace& space, Pixel from) {
+    std::vector<std::uint32_t>& chain = space.chain;
+    chain.clear();
+    ++space.stamp;
+    space.on_chain[offset_of(from)] = space.stamp;
+    space.chain_index[offset_of(from)] = 0;
+    Pixel at = from;
+    int last_dx = 0;
+    int last_dy = 0;
+    while (chain.size() < kChainLength) {
+        int best_turn = -100;
+        Pixel next{-1, -1};
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = at.x + dx;
+                const int y = at.y + dy;
+                if ((!dx && !dy) || x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) {
+                    continue;
+                }
+                const std::size_t o = offset_of({x, y});
+                if (!space.need[o] || space.on_chain[o] == space.stamp) continue;
+                // Straight on scores highest; a side step (four neighbours) before a diagonal.
+                const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+                if (turn > best_turn) {
+                    best_turn = turn;
+                    next = {x, y};
+                }
+            }
+        }
+        if (next.x < 0) break;
+        last_dx = next.x - at.x;
+        last_dy = next.y - at.y;
+        at = next;
+        space.on_chain[offset_of(at)] = space.stamp;
+        chain.push_back(static_cast<std::uint32_t>(offset_of(at)));
+        space.chain_index[offset_of(at)] = static_cast<std::uint32_t>(chain.size());
+    }
+}
+
+// Whether the line from `from` to `to` runs only over pixels that may be covered and draws
+// every pixel of the chain up to `to` (the first `count` pixels of it).
+bool draws_chain(const LineJob& job, const TraceSpace& space, Pixel from, Pixel to,
+                 std::size_t count) {
+    // The line's pixels on the chain must be the start and the first `count` of the chain,
+    // each once (a line does not come back).
+    std::size_t on_chain = 0;
+    const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+        if (!job.may_cover[at]) return false;
+        if (space.on_chain[at] == space.stamp) {
+            if (space.chain_index[at] > count) return false;
+            ++on_chain;
+        }
+        return true;
+    });
+    return inside && on_chain == count + 1;
+}
+
+// The farthest pixel of the chain from `from` that one line draws the chain up to.
+std::optional<Pixel> along_chain(const LineJob& job, TraceSpace& space, Pixel from) {
+    follow_chain(space, from);
+    std::optional<Pixel> best;
+    std::size_t misses = 0;
+    for (std::size_t k = 0; k < space.chain.size() && misses <= kTriesPastAMiss; ++k) {
+        const Pixel to = pixel_at(space.chain[k]);
+        if (draws_chain(job, space, from, to, k + 1)) {
+            best = to;
+            misses = 0;
+        } else {
+            ++misses;
         }
     }
     return best;
@@ -90,7 +181,13 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     space.points.push_back(start);
     need[offset_of(start)] = 0;
     Pixel at = start;
-    while (std::optional<Candidate> next = best_next_point(job, need, at)) {
+    for (;;) {
+        std::optional<Candidate> next = best_next_point(job, need, at);
+        if (const std::optional<Pixel> far = along_chain(job, space, at)) {
+            const Candidate c = candidate(job, need, at, *far);
+            if (c.gain > 0 && (!next || better(c, *next))) next = c;
+        }
+        if (!next) break;
         mark_drawn(need, at, next->to);
         space.points.push_back(next->to);
         at = next->to;
@@ -152,6 +249,12 @@ struct BoxCounts {
 void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     std::vector<std::uint8_t>& need = space.need;
     if (job.needed.size() < 8) return;
+    // Outlines, however long, hold no solid block of needed pixels: nothing for a pen.
+    const bool solid = std::any_of(job.needed.begin(), job.needed.end(), [&](std::uint32_t at) {
+        return at % kPictureWidth + 1 < kPictureWidth && at + kPictureWidth + 1 < kPicturePixels &&
+               need[at + 1] && need[at + kPictureWidth] && need[at + kPictureWidth + 1];
+    });
+    if (!solid) return;
     // The part of the screen around the needed pixels, wide enough for any box at them.
     Pixel low = pixel_at(job.needed.front());
     Pixel high = pixel_at(job.needed.back());
@@ -165,21 +268,22 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     high.y = std::min(kPictureHeight - 1, high.y + 14);
     // `want`: 2 for a needed pixel, 1 for a blank one of the colour, 0 when covered.
     std::vector<std::uint8_t>& want = space.want;
-    want.assign(kPicturePixels, 0);
+    want.resize(kPicturePixels);
     for (int y = low.y; y <= high.y; ++y) {
         for (int x = low.x; x <= high.x; ++x) {
             const std::size_t at = offset_of({x, y});
-            want[at] = need[at] ? 2 : job.may_cover[at] == kPensOnly ? 1 : 0;
+            want[at] = need[at] ? 2 : job.may_cover[at] == kOwnToFill ? 1 : 0;
         }
     }
     BoxCounts coverable;
     coverable.count(job.may_cover, low.x, low.y, high.x, high.y);
+    // Counted once: boxes placed later only clear pixels, so these stay upper bounds.
     BoxCounts wanted;
+    wanted.count(want, low.x, low.y, high.x, high.y);
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
             static_cast<std::uint32_t>(std::max(3 * s + 3, (s + 1) * (2 * s + 1) / 3));
-        wanted.count(want, low.x, low.y, high.x, high.y);
         space.points.clear();
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
@@ -195,7 +299,7 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             for (int top = y1; top <= p.y && top + 2 * s <= y2; ++top) {
                 for (int left = x1; left <= p.x && left + s <= x2; ++left) {
                     if (coverable.in(left, top, left + s, top + 2 * s) != area) continue;
-                    // The counts were taken before this size's boxes cleared some pixels.
+                    // The counts were taken before boxes cleared some pixels.
                     if (wanted.in(left, top, left + s, top + 2 * s) <= best) continue;
                     std::uint32_t still = 0;
                     std::uint32_t still_needed = 0;
@@ -228,8 +332,9 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
 }  // namespace
 
 void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space) {
+    // All clear between colours: every needed pixel is drawn before this returns.
     std::vector<std::uint8_t>& need = space.need;
-    need.assign(kPicturePixels, 0);
+    need.resize(kPicturePixels);
     for (std::uint32_t at : job.needed) need[at] = 1;
     plot_rectangles(w, job, space);
     space.single_points.clear();

@@ -24,6 +24,7 @@ struct Colour {
     std::uint16_t key = 0;
     std::vector<std::uint32_t> drawn;      // pixels drawn by lines, in row order
     std::vector<std::uint32_t> filled;     // pixels left to fills, in row order
+    std::vector<std::uint32_t> kept;       // pixels already as the target wants
     std::vector<std::uint32_t> needs;      // colours whose lines must come before these fills
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
@@ -172,6 +173,11 @@ void gather_colours(PassState& s) {
         Colour& c = colour_for(s, s.keys[at]);
         (s.roles[at] == kFill ? c.filled : c.drawn).push_back(static_cast<std::uint32_t>(at));
     }
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] == kLeave && s.colour_of[s.keys[at]] != kNone) {
+            s.colours[s.colour_of[s.keys[at]]].kept.push_back(static_cast<std::uint32_t>(at));
+        }
+    }
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
@@ -191,19 +197,22 @@ void gather_colours(PassState& s) {
     }
 }
 
-// The colour's lines may run over its own pixels that are not left to a fill (which would cut
-// the fill's area), and over pixels that other colours' lines draw later; its pens over all of
-// its own pixels, as a pen's box covers an area whole.
+// The colour's lines and pens may run over its own pixels, and over pixels that other colours'
+// lines draw later.
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
     c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
-    s.may_cover = s.redrawn_later;
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
-        if (s.keys[at] == c.key) s.may_cover[at] = s.roles[at] == kFill ? kPensOnly : kAnyLine;
+    // `may_cover` is `redrawn_later` between colours.
+    for (const auto* own : {&c.drawn, &c.kept}) {
+        for (std::uint32_t at : *own) s.may_cover[at] = kCoverable;
     }
+    for (std::uint32_t at : c.filled) s.may_cover[at] = kOwnToFill;
     trace_and_write_lines(w, {s.may_cover, c.drawn}, space);
+    for (const auto* own : {&c.drawn, &c.kept, &c.filled}) {
+        for (std::uint32_t at : *own) s.may_cover[at] = 0;
+    }
     for (std::uint32_t at : c.drawn) s.redrawn_later[at] = 0;
 }
 
@@ -256,8 +265,9 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     std::vector<std::uint8_t> seen(kPicturePixels, 0);
     s.redrawn_later.resize(kPicturePixels);
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
-        s.redrawn_later[at] = s.roles[at] == kDraw ? 1 : 0;
+        s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
     }
+    s.may_cover = s.redrawn_later;
     for (;;) {
         Colour* ready = nullptr;
         Colour* most_awaited = nullptr;

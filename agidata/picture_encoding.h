@@ -46,14 +46,15 @@ void write_pen_plots(Writer& w, std::uint8_t pen, std::span<const Pixel> points)
 // Fills from each point, one command.
 void write_fills(Writer& w, std::span<const Pixel> points);
 
-inline constexpr std::uint8_t kAnyLine = 1;
-inline constexpr std::uint8_t kPensOnly = 2;
+// What lines and pens may be drawn over: the colour's own pixels, and those that other
+// colours' lines will draw again later. Its own pixels that a fill would paint are marked apart:
+// pens count them as worth covering.
+inline constexpr std::uint8_t kCoverable = 1;
+inline constexpr std::uint8_t kOwnToFill = 2;
 
 // What one colour's lines may cover and must cover.
 struct LineJob {
-    // What may be drawn over, a byte a pixel: kAnyLine where lines and pens may run (the
-    // colour's own pixels, and those that other colours' lines will draw again later),
-    // kPensOnly where only a pen's box may.
+    // What may be drawn over, a byte a pixel: kCoverable, kOwnToFill, or 0.
     std::span<const std::uint8_t> may_cover;
     // The pixels that must be drawn, in row order.
     std::span<const std::uint32_t> needed;
@@ -65,6 +66,12 @@ struct TraceSpace {
     std::vector<std::uint8_t> want;  // the same, counting the colour's blank pixels, for pens
     std::vector<Pixel> points;
     std::vector<Pixel> single_points;
+    // The chain being followed: its pixels, and `on_chain` equal to `stamp` on them (the start
+    // too), with `chain_index` their place (the start 0, the first pixel of `chain` 1).
+    std::vector<std::uint32_t> chain;
+    std::vector<std::uint32_t> on_chain = std::vector<std::uint32_t>(kPicturePixels, 0);
+    std::vector<std::uint32_t> chain_index = std::vector<std::uint32_t>(kPicturePixels, 0);
+    std::uint32_t stamp = 0;
 };
 
 // Covers every needed pixel with lines and plots through pixels of the job's key, written with
