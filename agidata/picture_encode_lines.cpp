@@ -175,10 +175,146 @@ int needed_neighbours(const std::vector<std::uint8_t>& need, Pixel p) {
     return count;
 }
 
+// The pixels the polyline draws, in order, each marked when it was needed; the points are on
+// the path.
+void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
+    bool first = true;
+    walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+        if (!first) space.path.push_back({static_cast<std::uint32_t>(at), space.need[at] != 0});
+        first = false;
+        return true;
+    });
+}
+
+// A cheaper choice of points along the path the greedy polyline draws: a dynamic programme
+// over the path's pixels, in the same forms as write_lines, where a step from one pixel to a
+// later one may be taken when its line runs only over pixels that may be covered and draws
+// every needed pixel of the path between them. Gives the points in `space.points`, or leaves
+// them when nothing cheaper is found.
+void simplify_polyline(const LineJob& job, TraceSpace& space) {
+    constexpr std::size_t kLongestStep = 40;
+    constexpr int kNever = 1 << 28;
+    const std::vector<PathPixel>& path = space.path;
+    const std::size_t n = path.size();
+    if (n < 3) return;
+    ++space.stamp;
+    for (std::size_t i = 0; i < n; ++i) {
+        space.on_chain[path[i].at] = space.stamp;
+        space.chain_index[path[i].at] = static_cast<std::uint32_t>(i);
+    }
+    // needed_before[i]: needed pixels among path[0..i).
+    std::vector<std::uint32_t>& needed_before = space.needed_before;
+    needed_before.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) needed_before[i + 1] = needed_before[i] + path[i].needed;
+    enum Form : int { kAbsolute, kRelative, kAcross, kDown, kForms };
+    std::vector<std::array<int, kForms>>& cost = space.cost;
+    std::vector<std::array<std::uint32_t, kForms>>& back = space.back;
+    cost.assign(n, {kNever, kNever, kNever, kNever});
+    back.assign(n, {0, 0, 0, 0});
+    // A command starts at path[0] (3 bytes); state kForms - 1 + 1 marks "no command yet".
+    std::vector<int> best_at(n, kNever);
+    best_at[0] = 0;
+    for (std::size_t a = 0; a + 1 < n; ++a) {
+        if (best_at[a] >= kNever) continue;
+        const Pixel from = pixel_at(path[a].at);
+        int misses = 0;
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < 4; ++b) {
+            const Pixel to = pixel_at(path[b].at);
+            // Needed pixels strictly between a and b that the line draws.
+            std::uint32_t drawn = 0;
+            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+                if (!job.may_cover[at]) return false;
+                if (space.on_chain[at] == space.stamp) {
+                    const std::uint32_t k = space.chain_index[at];
+                    if (k > a && k < b && path[k].needed) ++drawn;
+                }
+                return true;
+            });
+            if (!inside || drawn != needed_before[b] - needed_before[a + 1]) {
+                ++misses;
+                continue;
+            }
+            misses = 0;
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            auto offer = [&](int form, int value, std::uint32_t came) {
+                if (value < cost[b][form]) {
+                    cost[b][form] = value;
+                    back[b][form] = came;
+                }
+            };
+            // `came` packs where the step came from and in which form: a * 8 + form, + 4 for
+            // a step that starts a new command there.
+            const int start = best_at[a] + 3;
+            const auto from_a = static_cast<std::uint32_t>(a * 8);
+            offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
+            if (cost[a][kAbsolute] < kNever)
+                offer(kAbsolute, cost[a][kAbsolute] + 2, from_a + kAbsolute);
+            if (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) {
+                offer(kRelative, start + 1, from_a + 4 + kRelative);
+                if (cost[a][kRelative] < kNever)
+                    offer(kRelative, cost[a][kRelative] + 1, from_a + kRelative);
+            }
+            if (dx != 0 && dy == 0) {
+                offer(kAcross, start + 1, from_a + 4 + kDown);
+                if (cost[a][kDown] < kNever) offer(kAcross, cost[a][kDown] + 1, from_a + kDown);
+            }
+            if (dy != 0 && dx == 0) {
+                offer(kDown, start + 1, from_a + 4 + kAcross);
+                if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
+            }
+        }
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
+            for (int f = 0; f < kForms; ++f) best_at[b] = std::min(best_at[b], cost[b][f]);
+        }
+    }
+    // Back from the end: the points where steps end.
+    int f = 0;
+    for (int g = 1; g < kForms; ++g) {
+        if (cost[n - 1][g] < cost[n - 1][f]) f = g;
+    }
+    if (cost[n - 1][f] >= kNever) return;
+    std::vector<Pixel> points;
+    std::size_t b = n - 1;
+    while (b > 0) {
+        points.push_back(pixel_at(path[b].at));
+        const std::uint32_t came = back[b][f];
+        const std::size_t a = came / 8;
+        if (came % 8 >= 4) {
+            // A new command started at a: the form before it is a's cheapest.
+            int g = 0;
+            for (int h = 1; h < kForms; ++h) {
+                if (cost[a][h] < cost[a][g]) g = h;
+            }
+            f = g;
+        } else {
+            f = static_cast<int>(came % 8);
+        }
+        b = a;
+    }
+    points.push_back(pixel_at(path[0].at));
+    std::reverse(points.begin(), points.end());
+    // A path that crosses itself can fool the count above: the new points must draw every
+    // needed pixel of the path.
+    ++space.stamp;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        walk_line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, [&](std::size_t at) {
+            space.on_chain[at] = space.stamp;
+            return true;
+        });
+    }
+    for (const PathPixel& p : path) {
+        if (p.needed && space.on_chain[p.at] != space.stamp) return;
+    }
+    space.points = std::move(points);
+}
+
 void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     std::vector<std::uint8_t>& need = space.need;
     space.points.clear();
     space.points.push_back(start);
+    space.path.clear();
+    space.path.push_back({static_cast<std::uint32_t>(offset_of(start)), true});
     need[offset_of(start)] = 0;
     Pixel at = start;
     for (;;) {
@@ -188,10 +324,12 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
             if (c.gain > 0 && (!next || better(c, *next))) next = c;
         }
         if (!next) break;
+        add_to_path(space, at, next->to);
         mark_drawn(need, at, next->to);
         space.points.push_back(next->to);
         at = next->to;
     }
+    if (space.points.size() > 2) simplify_polyline(job, space);
     if (space.points.size() == 1) {
         space.single_points.push_back(start);
     } else {

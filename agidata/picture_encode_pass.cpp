@@ -37,14 +37,15 @@ struct PassState {
     const PictureScreens& target;
     const PictureScreens& now;
     std::uint8_t blank;  // of the screen the pass's fills test
-    std::vector<std::uint16_t> keys;
-    std::vector<std::uint8_t> roles;
-    std::vector<std::uint32_t> area;       // the fill area (4-connected, one key) of a kFill pixel
-    std::vector<std::uint32_t> area_size;  // pixels of each area
-    std::vector<std::uint32_t> colour_of;  // by key: the colour's index, or kNone
-    // kDraw pixels whose colour's lines are still to come: any line may run over them.
-    std::vector<std::uint8_t> redrawn_later;
-    std::vector<std::uint8_t> may_cover;  // of the colour being traced
+    // The tables of PassSpace, kept between passes.
+    std::vector<std::uint16_t>& keys;
+    std::vector<std::uint8_t>& roles;
+    std::vector<std::uint32_t>& area;
+    std::vector<std::uint32_t>& area_size;
+    std::vector<std::uint32_t>& colour_of;
+    std::vector<std::uint8_t>& redrawn_later;
+    std::vector<std::uint8_t>& may_cover;
+    std::vector<std::uint8_t>& seen;
     std::vector<Colour> colours;
 };
 
@@ -167,7 +168,7 @@ Colour& colour_for(PassState& s, std::uint16_t key) {
 }
 
 void gather_colours(PassState& s) {
-    s.colour_of.assign(65536, kNone);
+    s.colour_of.resize(65536, kNone);  // back to kNone at the end of each pass
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
         if (s.roles[at] == kLeave) continue;
         Colour& c = colour_for(s, s.keys[at]);
@@ -262,7 +263,8 @@ bool is_erasing(const PassState& s, const Colour& c) {
 // for both; when none can, the colour whose lines the most others wait for draws its lines and
 // fills later. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
-    std::vector<std::uint8_t> seen(kPicturePixels, 0);
+    std::vector<std::uint8_t>& seen = s.seen;
+    seen.assign(kPicturePixels, 0);
     s.redrawn_later.resize(kPicturePixels);
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
         s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
@@ -300,24 +302,31 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
 
 }  // namespace
 
-void encode_pass(Writer& w, const PictureScreens& target, Pass pass, TraceSpace& space) {
+void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace& space) {
+    const bool visual = tests_visual(pass);
+    const auto& wanted = visual ? target.visual : target.priority;
+    const auto& is = visual ? w.drawing.screens.visual : w.drawing.screens.priority;
+    if (wanted == is) return;
+    PassSpace& p = space.pass;
     PassState s{pass,
                 target,
                 w.drawing.screens,
-                static_cast<std::uint8_t>(tests_visual(pass) ? 15 : 4),
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
+                static_cast<std::uint8_t>(visual ? 15 : 4),
+                p.keys,
+                p.roles,
+                p.area,
+                p.area_size,
+                p.colour_of,
+                p.redrawn_later,
+                p.may_cover,
+                p.seen,
                 {}};
     assign_roles(s);
     find_areas(s);
     choose_walls(s);
     gather_colours(s);
-    write_colours(w, s, space);
+    write_colours(w, s, space.trace);
+    for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
 }
 
 }  // namespace agidata::picture

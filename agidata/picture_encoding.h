@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -60,6 +61,11 @@ struct LineJob {
     std::span<const std::uint32_t> needed;
 };
 
+struct PathPixel {
+    std::uint32_t at;
+    bool needed;
+};
+
 // Scratch space of the tracing, kept between colours.
 struct TraceSpace {
     std::vector<std::uint8_t> need;  // one byte a pixel: still to be drawn
@@ -72,6 +78,11 @@ struct TraceSpace {
     std::vector<std::uint32_t> on_chain = std::vector<std::uint32_t>(kPicturePixels, 0);
     std::vector<std::uint32_t> chain_index = std::vector<std::uint32_t>(kPicturePixels, 0);
     std::uint32_t stamp = 0;
+    // The polyline being simplified: its pixels, and the dynamic programme's tables.
+    std::vector<PathPixel> path;
+    std::vector<std::uint32_t> needed_before;
+    std::vector<std::array<int, 4>> cost;
+    std::vector<std::array<std::uint32_t, 4>> back;
 };
 
 // Covers every needed pixel with lines and plots through pixels of the job's key, written with
@@ -82,8 +93,27 @@ void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space);
 // with it, the visual screen alone, or the priority screen alone.
 enum class Pass { visual_and_priority, visual_only, priority_only };
 
+// The tables of a pass, a value a pixel (`colour_of` one a key), kept between passes.
+struct PassSpace {
+    std::vector<std::uint16_t> keys;
+    std::vector<std::uint8_t> roles;
+    std::vector<std::uint32_t> area;       // the fill area (4-connected, one key) of a pixel
+    std::vector<std::uint32_t> area_size;  // pixels of each area
+    std::vector<std::uint32_t> colour_of;  // by key: the colour's index, or none
+    // Pixels to be drawn whose colour's lines are still to come: any line may run over them.
+    std::vector<std::uint8_t> redrawn_later;
+    std::vector<std::uint8_t> may_cover;  // of the colour being traced
+    std::vector<std::uint8_t> seen;       // by the fills
+};
+
+struct EncodeSpace {
+    TraceSpace trace;
+    PassSpace pass;
+    PictureScreens screens;
+};
+
 // Turns the screens that `w` holds into `target` on the pass's screens (for visual_and_priority
 // only where the visual screen differs): lines around areas that fills then paint.
-void encode_pass(Writer& w, const PictureScreens& target, Pass pass, TraceSpace& space);
+void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace& space);
 
 }  // namespace agidata::picture

@@ -1,7 +1,7 @@
 // Encodes pictures from screens made of the input: image pairs of rectangles and pixels in the
-// 16 colours, or the drawing of the input as a picture's commands, edited. Every encoding must
-// draw its target exactly (checked by drawing it), with the searches, not pixel by pixel, and an
-// edit must keep the original's commands.
+// 16 colours, or the drawing of the input as a picture's commands, anew or edited. Every encoding
+// must draw its target exactly (checked by drawing it), with the searches, not pixel by pixel, and
+// an edit must keep the original's commands.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,20 +50,27 @@ void paint(agidata::PictureScreens& s, std::span<const std::uint8_t> data) {
 
 }  // namespace
 
+// The first byte chooses: an image pair of rectangles drawn anew, the rest as a picture drawn
+// anew, or that picture edited by the rectangles its first bytes make.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto f = std::make_unique<Fuzz>();
     if (size < 1 || size > 2048) return 0;
     const std::span<const std::uint8_t> rest(data + 1, size - 1);
-    if (data[0] % 2 == 0) {
-        f->target.visual.fill(15);
-        f->target.priority.fill(4);
-        paint(f->target, rest);
-        check(*f, agidata::encode_picture(f->target, f->workspace));
-        return 0;
+    switch (data[0] % 3) {
+        case 0:
+            f->target.visual.fill(15);
+            f->target.priority.fill(4);
+            paint(f->target, rest);
+            check(*f, agidata::encode_picture(f->target, f->workspace));
+            return 0;
+        case 1:
+            agidata::draw_picture(rest, f->target, f->workspace);
+            check(*f, agidata::encode_picture(f->target, f->workspace));
+            return 0;
+        default:
+            break;
     }
-    // The rest is a picture: drawn anew, and edited by the rectangles its first bytes make.
     agidata::draw_picture(rest, f->target, f->workspace);
-    check(*f, agidata::encode_picture(f->target, f->workspace));
     paint(f->target, rest.first(std::min<std::size_t>(rest.size(), 12)));
     const agidata::PictureEncoding edit =
         agidata::encode_picture_edit(rest, f->target, f->workspace);
