@@ -28,8 +28,9 @@ using picture::Pass;
 
 struct Plan {
     Pass first;
-    // Tried only when the plans before it left the priority screen to a pass of its own: where
-    // one pass with both screens on gets the priority screen right, it serves both best.
+    // From nothing, tried only when the plans before it left the priority screen to a pass of
+    // its own: where one pass with both screens on gets the priority screen right, it serves
+    // both best. (An edit of one screen alone is another matter: always tried.)
     bool when_priority_left;
 };
 
@@ -92,7 +93,7 @@ PictureEncoding encode_from(const Start& start, const PictureScreens& target,
     PictureEncoding first_failure;
     bool priority_left = false;
     for (const Plan& plan : kPlans) {
-        if (plan.when_priority_left && !priority_left) continue;
+        if (plan.when_priority_left && !priority_left && start.kept.empty()) continue;
         PictureEncoding tried;
         bool left = false;
         tried.bytes = run_plan(plan, start, target, workspace, *screens, space, left);

@@ -193,6 +193,8 @@ void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
 // them when nothing cheaper is found.
 void simplify_polyline(const LineJob& job, TraceSpace& space) {
     constexpr std::size_t kLongestStep = 40;
+    // A path bends: a longer step may draw it again after shorter ones failed.
+    constexpr int kMissesPastAStep = 10;
     constexpr int kNever = 1 << 28;
     const std::vector<PathPixel>& path = space.path;
     const std::size_t n = path.size();
@@ -218,7 +220,8 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         if (best_at[a] >= kNever) continue;
         const Pixel from = pixel_at(path[a].at);
         int misses = 0;
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < 4; ++b) {
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
+             ++b) {
             const Pixel to = pixel_at(path[b].at);
             // Needed pixels strictly between a and b that the line draws.
             std::uint32_t drawn = 0;
