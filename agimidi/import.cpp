@@ -69,8 +69,12 @@ double seconds(const Import& run, double ticks) {
     return (ticks + run.offset) / kSoundTicksPerSecond;
 }
 
+// Far past the longest sound a resource holds (65,535 bytes of notes of at most 65,534 ticks),
+// and well inside 64 bits.
+constexpr double kLatestTick = 1e15;
+
 std::int64_t rounded(Import& run, double ticks) {
-    const double whole = std::floor(ticks + 0.5);
+    const double whole = std::clamp(std::floor(ticks + 0.5), -kLatestTick, kLatestTick);
     const double change = std::abs(whole - ticks);
     if (change > run.largest_rounding) {
         run.largest_rounding = change;
@@ -284,8 +288,13 @@ void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size
     }
 }
 
+// Appends the note, in as many notes as its length needs; stops past the number of notes a
+// resource holds (which the caller then refuses), however long the note.
 void append_split(SoundVoice& voice, std::int64_t ticks, SoundNote note) {
+    constexpr std::size_t kMostNotes = agidata::kLargestSound / agidata::kSoundNoteSize + 1;
+    std::size_t added = 0;
     do {
+        if (++added > kMostNotes) return;
         note.duration =
             static_cast<std::uint16_t>(std::min<std::int64_t>(ticks, agidata::kLongestNote));
         voice.push_back(note);

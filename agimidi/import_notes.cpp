@@ -40,9 +40,16 @@ double loudness(const ChannelState& channel, std::uint8_t velocity) {
            decibels_of_level(channel.expression);
 }
 
+// More pieces than any piece of music has: past them changes no longer split notes, so that no
+// file can make the work grow as the square of its events.
+constexpr std::size_t kMostPieces = std::size_t{1} << 20;
+
 // A change of pitch or loudness starts a new piece of every note sounding on the channel.
-void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, double at) {
+void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, double at,
+                std::size_t& pieces) {
     for (std::size_t n : channel.sounding) {
+        if (pieces >= kMostPieces) return;
+        ++pieces;
         SourceNote& note = notes[n];
         NotePiece piece{at, note_number(channel, note.key), channel.bend,
                         loudness(channel, note.velocity)};
@@ -55,7 +62,7 @@ void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, dou
 }
 
 void control_change(std::vector<SourceNote>& notes, ChannelState& channel, std::uint8_t control,
-                    std::uint8_t value, double at) {
+                    std::uint8_t value, double at, std::size_t& pieces) {
     switch (control) {
         case 7:
             channel.volume = value;
@@ -80,7 +87,7 @@ void control_change(std::vector<SourceNote>& notes, ChannelState& channel, std::
         default:
             return;
     }
-    add_pieces(notes, channel, at);
+    add_pieces(notes, channel, at, pieces);
 }
 
 }  // namespace
@@ -141,6 +148,7 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
                      [](const EventRef& a, const EventRef& b) { return a.tick < b.tick; });
 
     std::vector<SourceNote> notes;
+    std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
     std::map<std::tuple<std::size_t, std::uint8_t, std::uint8_t>, std::deque<std::size_t>> open;
     auto end_note = [&](std::size_t n, double at) {
@@ -175,9 +183,9 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             found->second.pop_front();
         } else if (kind == midi::kPitchBend) {
             channel.bend = static_cast<std::uint16_t>(event.data1 | event.data2 << 7);
-            add_pieces(notes, channel, at);
+            add_pieces(notes, channel, at, pieces);
         } else if (kind == midi::kControlChange) {
-            control_change(notes, channel, event.data1, event.data2, at);
+            control_change(notes, channel, event.data1, event.data2, at, pieces);
         }
     }
     const double end = sound_ticks_at(map, file_end);
