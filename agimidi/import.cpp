@@ -309,14 +309,14 @@ SoundNote plain_note(std::size_t voice, std::uint16_t value, std::uint8_t attenu
 }
 
 // True when the stored notes from `first` up to `last` (excluded) are all silent and last
-// `ticks` together.
+// `ticks` together (any length for -1).
 bool stored_silence(const SoundVoice& stored, int first, int last, std::int64_t ticks) {
     std::int64_t total = 0;
     for (int i = first; i < last; ++i) {
         if (agidata::attenuation(stored[i]) != agidata::kSilentAttenuation) return false;
         total += stored[i].duration;
     }
-    return total == ticks;
+    return ticks < 0 || total == ticks;
 }
 
 // The voice's notes: its placed notes in time order with silence between them, stored notes
@@ -340,7 +340,7 @@ SoundVoice build_voice(Import& run, std::size_t v) {
         if (note.end < start) continue;
         if (stored && note.raw > last_raw && follows_raw && note.start == start &&
             stored_silence(*stored, last_raw + 1, note.raw, start - tick)) {
-            out.insert(out.end(), stored->begin() + last_raw + 1, stored->begin() + note.raw);
+            out.insert(out.end(), stored->begin() + (last_raw + 1), stored->begin() + note.raw);
         } else if (start > tick) {
             append_split(out, start - tick, plain_note(v, 0, agidata::kSilentAttenuation));
         }
@@ -362,14 +362,10 @@ SoundVoice build_voice(Import& run, std::size_t v) {
         }
         tick = note.end;
     }
+    // The stored voice's silent notes after its last sounding one: its exact end.
     if (stored && follows_raw &&
-        stored_silence(*stored, last_raw + 1, static_cast<int>(stored->size()), [&] {
-            std::int64_t total = 0;
-            for (std::size_t i = last_raw + 1; i < stored->size(); ++i)
-                total += (*stored)[i].duration;
-            return total;
-        }())) {
-        out.insert(out.end(), stored->begin() + last_raw + 1, stored->end());
+        stored_silence(*stored, last_raw + 1, static_cast<int>(stored->size()), -1)) {
+        out.insert(out.end(), stored->begin() + (last_raw + 1), stored->end());
     }
     return out;
 }
