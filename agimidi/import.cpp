@@ -288,13 +288,13 @@ void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size
     }
 }
 
-// Appends the note, in as many notes as its length needs; stops past the number of notes a
-// resource holds (which the caller then refuses), however long the note.
+// Appends the note, in as many notes as its length needs. A voice stops growing at four times
+// the notes a resource holds (which the caller then refuses, giving that size at the least),
+// however long its notes and silences, so that no file's times can make the work unbounded.
 void append_split(SoundVoice& voice, std::int64_t ticks, SoundNote note) {
-    constexpr std::size_t kMostNotes = agidata::kLargestSound / agidata::kSoundNoteSize + 1;
-    std::size_t added = 0;
+    constexpr std::size_t kMostNotes = 4 * agidata::kLargestSound / agidata::kSoundNoteSize;
     do {
-        if (++added > kMostNotes) return;
+        if (voice.size() >= kMostNotes) return;
         note.duration =
             static_cast<std::uint16_t>(std::min<std::int64_t>(ticks, agidata::kLongestNote));
         voice.push_back(note);

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <map>
 #include <tuple>
 
 #include "agimidi/sound_tables.h"
@@ -144,13 +142,17 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             }
         }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const EventRef& a, const EventRef& b) { return a.tick < b.tick; });
+    // In time order; at one time, track by track in file order.
+    std::sort(order.begin(), order.end(), [](const EventRef& a, const EventRef& b) {
+        return std::tie(a.tick, a.track, a.index) < std::tie(b.tick, b.track, b.index);
+    });
 
     std::vector<SourceNote> notes;
     std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
-    std::map<std::tuple<std::size_t, std::uint8_t, std::uint8_t>, std::deque<std::size_t>> open;
+    // Notes begun and not yet ended, in the order they began: a note-off ends the first of
+    // its track, channel and key. Few at a time, so a list serves.
+    std::vector<std::size_t> open;
     auto end_note = [&](std::size_t n, double at) {
         notes[n].end = at;
         std::vector<std::size_t>& sounding = channels[notes[n].channel].sounding;
@@ -173,14 +175,17 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             note.start = at;
             note.pieces.push_back({at, note_number(channel, note.key), channel.bend,
                                    loudness(channel, note.velocity)});
-            open[{ref.track, c, note.key}].push_back(notes.size());
+            open.push_back(notes.size());
             channel.sounding.push_back(notes.size());
             notes.push_back(std::move(note));
         } else if (note_off) {
-            auto found = open.find({ref.track, c, event.data1});
-            if (found == open.end() || found->second.empty()) continue;
-            end_note(found->second.front(), at);
-            found->second.pop_front();
+            const auto found = std::find_if(open.begin(), open.end(), [&](std::size_t n) {
+                return notes[n].track == ref.track && notes[n].channel == c &&
+                       notes[n].key == event.data1;
+            });
+            if (found == open.end()) continue;
+            end_note(*found, at);
+            open.erase(found);
         } else if (kind == midi::kPitchBend) {
             channel.bend = static_cast<std::uint16_t>(event.data1 | event.data2 << 7);
             add_pieces(notes, channel, at, pieces);
@@ -189,11 +194,9 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
         }
     }
     const double end = sound_ticks_at(map, file_end);
-    for (auto& [key, waiting] : open) {
-        for (std::size_t n : waiting) {
-            notes[n].unended = true;
-            end_note(n, std::max(end, notes[n].start));
-        }
+    for (std::size_t n : open) {
+        notes[n].unended = true;
+        end_note(n, std::max(end, notes[n].start));
     }
     return notes;
 }
