@@ -89,9 +89,10 @@ check "snd/SND.1 snd/readme" agipng PIC.1 --view snd/
 check "game snd" agipng -o ""
 check "" agipng --scale ""
 check "" agipng PIC.1 --delay ""
-# agipng import: first only; its options; cel folders; any file after -o; code pages.
+# agipng import: first only; its options; cel folders and picture images; any file after -o;
+# code pages.
 check "import" agipng im
-check "--charset -o" agipng import -
+check "--charset --redraw -o" agipng import -
 check "game snd" agipng import ""
 check "$all_files" agipng import -o ""
 check "850 852 866" agipng --charset 8
@@ -134,6 +135,11 @@ check "snd/SND.2.mid" agimidi import snd/
 check "tune.mid" agimidi import --no-drums tu
 check "" agimidi import --voices ""
 check "game lg snd" agimidi -o ""
+
+# agipng import: picture images (PIC.n.png, PIC.n.priority.png) among other files.
+mkdir art
+touch art/PIC.4.png art/pic.5.priority.png art/view.png art/PIC.6
+check "art/PIC.4.png art/pic.5.priority.png" agipng import art/
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"
