@@ -124,44 +124,25 @@ void draw_line(Drawing& d, int x1, int y1, int x2, int y2) {
     x2 = std::clamp(x2, 0, kPictureWidth - 1);
     y1 = std::clamp(y1, 0, kPictureHeight - 1);
     y2 = std::clamp(y2, 0, kPictureHeight - 1);
-    const int dx = std::abs(x2 - x1);
-    const int dy = std::abs(y2 - y1);
-    const int sx = x2 >= x1 ? 1 : -1;
-    const int sy = y2 >= y1 ? 1 : -1;
-    // The longer axis steps every pixel; the shorter one when the counter passes n, which
-    // starting from n / 2 rounds halves away from the start. The ends are on the screen, so
-    // every pixel between them is too: the position is kept as an offset into the screens.
-    const bool x_longer = dx >= dy;
-    const int n = x_longer ? dx : dy;
-    const int m = x_longer ? dy : dx;
-    const std::ptrdiff_t x_step = sx;
-    const std::ptrdiff_t y_step = sy * kPictureWidth;
-    const std::ptrdiff_t major = x_longer ? x_step : y_step;
-    const std::ptrdiff_t minor = x_longer ? y_step : x_step;
-    std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y1) * kPictureWidth + x1;
-    int counter = n / 2;
-    plot_at(d, static_cast<std::size_t>(at));
-    for (int k = 0; k < n; ++k) {
-        at += major;
-        counter += m;
-        if (counter >= n) {
-            counter -= n;
-            at += minor;
-        }
-        plot_at(d, static_cast<std::size_t>(at));
-    }
+    // The ends are on the screen, so every pixel between them is too.
+    walk_line(x1, y1, x2, y2, [&d](std::size_t at) {
+        plot_at(d, at);
+        return true;
+    });
 }
 
 }  // namespace picture
 
-void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,
-                  PictureWorkspace& workspace) {
-    screens.visual.fill(15);
-    screens.priority.fill(4);
-    Drawing d{screens, workspace};
+namespace picture {
+
+PlayedCommands play_commands(Drawing& d, std::span<const std::uint8_t> commands) {
     Reader r{commands};
+    PlayedCommands played;
     while (r.at < r.bytes.size()) {
         const std::uint8_t command = r.bytes[r.at++];
+        if ((command == 0xF0 || command == 0xF2 || command == 0xF9) && r.at == r.bytes.size()) {
+            played.operand_missing = true;
+        }
         switch (command) {
             case 0xF0:
                 if (std::optional<std::uint8_t> colour = operand(r)) {
@@ -203,11 +184,31 @@ void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screen
                 pen_points(d, r);
                 break;
             case 0xFF:
-                return;
+                played.end = r.at - 1;
+                return played;
             default:
                 break;  // FB-FE and stray arguments are skipped
         }
     }
+    played.end = r.bytes.size();
+    return played;
+}
+
+}  // namespace picture
+
+PictureEnd draw_picture_to_end(std::span<const std::uint8_t> commands, PictureScreens& screens,
+                               PictureWorkspace& workspace) {
+    screens.visual.fill(15);
+    screens.priority.fill(4);
+    Drawing d{screens, workspace};
+    const picture::PlayedCommands played = picture::play_commands(d, commands);
+    return {d.visual_on, d.visual_colour, d.priority_on,         d.priority_colour,
+            d.pen,       played.end,      played.operand_missing};
+}
+
+void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,
+                  PictureWorkspace& workspace) {
+    draw_picture_to_end(commands, screens, workspace);
 }
 
 }  // namespace agidata

@@ -33,4 +33,23 @@ struct PictureWorkspace {
 void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,
                   PictureWorkspace& workspace);
 
+// The drawing state when a picture's commands have been played: what later commands would
+// carry on from.
+struct PictureEnd {
+    bool visual_on = false;
+    std::uint8_t visual_colour = 15;
+    bool priority_on = false;
+    std::uint8_t priority_colour = 4;
+    std::uint8_t pen = 0;
+    // Where the commands end: the offset of the first FF, or `commands.size()` without one.
+    std::size_t end = 0;
+    // The data ended right after F0, F2 or F9, whose operand is missing: a byte added after it
+    // would be taken as that operand.
+    bool operand_missing = false;
+};
+
+// draw_picture, also giving the state at the end.
+PictureEnd draw_picture_to_end(std::span<const std::uint8_t> commands, PictureScreens& screens,
+                               PictureWorkspace& workspace);
+
 }  // namespace agidata

@@ -20,6 +20,55 @@ std::vector<std::optional<std::string>> message_texts(CompileState& state) {
     return texts;
 }
 
+// Whether message `number` is named by `%mN` in one of the texts: the interpreter prints it there.
+bool named_in_texts(const CompileState& state, std::size_t number) {
+    const std::string name = "%m" + std::to_string(number);
+    for (const std::string& text : state.message_texts) {
+        for (std::size_t at = text.find(name); at != std::string::npos;
+             at = text.find(name, at + 1)) {
+            const std::size_t after = at + name.size();
+            if (after == text.size() || text[after] < '0' || text[after] > '9') return true;
+        }
+    }
+    return false;
+}
+
+// A #message that no command uses is a text the game never shows: most often an edited
+// `#message N` line whose old text, still written in the code, took another number. Where the
+// code prints messages through variables, a declared message may be shown so, and only that
+// trap (a text given a number of its own) is warned of.
+void warn_of_unused_messages(CompileState& state) {
+    if (state.messages_through_variables && state.allocated.empty()) return;
+    std::size_t next_allocation = 0;
+    for (std::size_t number = 1; number <= 255; ++number) {
+        const Token& declared = state.declared_at[number];
+        if (declared.kind == TokenKind::end || state.message_used[number]) continue;
+        if (!message_text(state, number) || named_in_texts(state, number)) continue;
+        add_warning(state, declared,
+                    {"message ", std::to_string(number), " is declared but no command uses it"});
+        if (next_allocation < state.allocated.size()) {
+            const auto& [text, taken] = state.allocated[next_allocation++];
+            add_note(state, text,
+                     {"this text is not that of message ", std::to_string(number),
+                      ": it took message ", std::to_string(taken)});
+        }
+    }
+}
+
+void warn_of_unused_labels(CompileState& state) {
+    for (const auto& [name, label] : state.labels) {
+        if (!label.used) {
+            add_warning(state, label.name,
+                        {"label '", label.name.text, "' is never the target of a goto"});
+        }
+    }
+}
+
+void warn_of_unused(CompileState& state) {
+    warn_of_unused_messages(state);
+    warn_of_unused_labels(state);
+}
+
 void finish(CompileState& state, CompileResult& result) {
     const Token& end = state.tokens.back();
     if (state.code.size() > agidata::kLargestLogic - 2) {
@@ -47,9 +96,11 @@ void finish(CompileState& state, CompileResult& result) {
 }  // namespace
 
 CompileResult compile_logic(const std::string& path, const std::string& text, Dialect dialect,
-                            const LogicGame& game, const ReadSourceFile& read_file) {
+                            const LogicGame& game, const ReadSourceFile& read_file,
+                            const CompileOptions& options) {
     CompileState state;
     state.dialect = dialect;
+    state.warnings_are_errors = options.warnings_are_errors;
     state.game = &game;
     state.read_file = &read_file;
     LogicGameIndex own_index;
@@ -68,25 +119,32 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
     collect_directives(state);
     parse_logic(state);
 
+    warn_of_unused(state);
+
     CompileResult result;
-    if (state.errors.empty()) finish(state, result);
-    const auto earlier = [](const CompileError& a, const CompileError& b) {
+    const auto is_error = [](const CompileDiagnostic& d) { return d.severity == Severity::error; };
+    if (std::none_of(state.diagnostics.begin(), state.diagnostics.end(), is_error)) {
+        finish(state, result);
+    }
+    const auto earlier = [](const CompileDiagnostic& a, const CompileDiagnostic& b) {
         return a.order < b.order;
     };
-    if (!std::is_sorted(state.errors.begin(), state.errors.end(), earlier)) {
-        std::stable_sort(state.errors.begin(), state.errors.end(), earlier);
+    if (!std::is_sorted(state.diagnostics.begin(), state.diagnostics.end(), earlier)) {
+        std::stable_sort(state.diagnostics.begin(), state.diagnostics.end(), earlier);
     }
-    result.errors.reserve(state.errors.size());
+    result.diagnostics.reserve(state.diagnostics.size());
     std::optional<std::size_t> lexical;  // the last fault of the lexer so far
-    for (CompileError& error : state.errors) {
-        if (error.lexical) {
-            lexical = error.order;
-        } else if (lexical && *lexical >= error.statement) {
+    for (CompileDiagnostic& diagnostic : state.diagnostics) {
+        if (diagnostic.lexical) {
+            lexical = diagnostic.order;
+        } else if (lexical && *lexical >= diagnostic.statement) {
             continue;
         }
-        result.errors.push_back(std::move(error.text));
+        ++(diagnostic.severity == Severity::error ? result.error_count : result.warning_count);
+        result.diagnostics.push_back(std::move(diagnostic.text));
+        for (std::string& note : diagnostic.notes) result.diagnostics.push_back(std::move(note));
     }
-    result.ok = result.errors.empty();
+    result.ok = result.error_count == 0;
     if (!result.ok) result.logic.clear();
     return result;
 }

@@ -34,13 +34,7 @@ const Comparison* comparison_at(const Token& token) {
 }
 
 bool emit_operand_byte(Parser& parser, const Operand& operand) {
-    if (operand.number > 255) {
-        add_error(parser.state, operand.token,
-                  "the number " + std::to_string(operand.number) + " is over 255");
-        return false;
-    }
-    parser.state.code.push_back(static_cast<std::uint8_t>(operand.number));
-    return true;
+    return emit_value(parser, operand, operand.number);
 }
 
 bool is_variable(const Operand& operand) {
@@ -53,13 +47,13 @@ bool emit_comparison(Parser& parser, const Operand& left, const Comparison& comp
     Operand right;
     if (!read_operand(parser, right)) return false;
     if (!is_variable(left)) {
-        add_error(parser.state, left.token, "a comparison needs a variable (vN) on its left");
+        operand_error(parser, left, {"a comparison needs a variable (vN) on its left"});
         return false;
     }
     const bool by_variable = is_variable(right);
     if (!by_variable && right.kind != Operand::Kind::number) {
-        add_error(parser.state, right.token,
-                  "a comparison needs a number or a variable (vN) on its right");
+        operand_error(parser, right,
+                      {"a comparison needs a number or a variable (vN) on its right"});
         return false;
     }
     std::vector<std::uint8_t>& code = parser.state.code;
@@ -90,10 +84,12 @@ bool parse_test(Parser& parser) {
         !letter_argument(name.text)) {
         const agidata::LogicCommand* test = find_test(parser, name.text);
         if (!test) {
-            add_error(parser.state, name,
-                      find_action(parser, name.text)
-                          ? concat({name.text, " is an action, not a test"})
-                          : concat({"unknown test '", name.text, "'"}));
+            if (find_action(parser, name.text)) {
+                add_error(parser.state, name, {name.text, " is an action, not a test"});
+            } else {
+                add_error(parser.state, name, {"unknown test '", name.text, "'"});
+                suggest_spelling(parser.state, name, command_names());
+            }
             return false;
         }
         advance(parser);

@@ -106,10 +106,13 @@ void declare(CompileState& state, const Declaration& declaration) {
             add_error(state, state.tokens[declaration.directive],
                       {"message ", std::to_string(number.number),
                        " is declared again with another text"});
+            add_note(state, state.declared_at[number.number],
+                     {"message ", std::to_string(number.number), " was first declared here"});
         }
         return;
     }
     take_message(state, number.number, std::move(*text));
+    state.declared_at[number.number] = state.tokens[declaration.directive];
 }
 
 }  // namespace
@@ -176,7 +179,7 @@ std::optional<LetterArgument> letter_argument(std::string_view text) {
     return LetterArgument{letter, number};
 }
 
-std::optional<Token> resolve_name(const CompileState& state, const Token& name) {
+std::optional<Token> resolve_name(const CompileState& state, const Token& name, Token* defined_at) {
     std::optional<Token> value;
     Token looked_up = name;
     // A define may name another define; a chain longer than this is taken as a loop.
@@ -191,6 +194,10 @@ std::optional<Token> resolve_name(const CompileState& state, const Token& name) 
         if (!next) {
             if (auto found = state.defines.find(looked_up.text); found != state.defines.end()) {
                 next = found->second;
+                if (defined_at && defined_at->kind == TokenKind::end) {
+                    *defined_at = found->second;
+                    defined_at->kind = TokenKind::name;
+                }
             }
         }
         if (!next) break;

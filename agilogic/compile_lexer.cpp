@@ -84,6 +84,16 @@ void skip_to_line_end(Lexer& lexer) {
     }
 }
 
+// Whether only blanks stand before `at` on its line. A `[` there starts a comment in `.txt`
+// too, where it means nothing else: a file of #defines with either dialect's comments serves
+// sources of both.
+bool at_line_start(const Lexer& lexer) {
+    for (std::size_t i = lexer.line_start; i < lexer.at; ++i) {
+        if (lexer.text[i] != ' ' && lexer.text[i] != '\t') return false;
+    }
+    return true;
+}
+
 void error_here(Lexer& lexer, std::size_t start, std::string_view message) {
     Token at = make_token(lexer, TokenKind::end, start);
     add_error(lexer.state, at, message);
@@ -175,6 +185,7 @@ void follow_include(Lexer& lexer) {
     }
     if (lexer.at >= lexer.text.size() || lexer.text[lexer.at] != '"') {
         add_error(state, directive, "#include needs a file name in quotes");
+        skip_to_line_end(lexer);  // what stands there is no code either
         return;
     }
     const std::size_t before = state.tokens.size();
@@ -208,7 +219,7 @@ void follow_include(Lexer& lexer) {
     }
     auto owned = std::make_unique<const std::string>(std::move(*text));
     const std::string_view view = *owned;
-    state.files.push_back({path, view, std::move(owned)});
+    state.files.push_back({path, view, std::move(owned), lexer.file, directive.line});
     lex_file(state, state.files.size() - 1);
 }
 
@@ -260,7 +271,7 @@ void lex_one(Lexer& lexer) {
     const bool lgc = lexer.state.dialect == Dialect::lgc;
     const std::string_view rest = lexer.text.substr(lexer.at);
     if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") || (lgc && c == '[')) {
+    } else if (rest.starts_with("//") || (c == '[' && (lgc || at_line_start(lexer)))) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {
         skip_block_comment(lexer);

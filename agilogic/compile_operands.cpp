@@ -62,18 +62,9 @@ bool operand_from(Parser& parser, const Token& token, const Token& written, Oper
         default:
             break;
     }
-    add_error(parser.state, written, "unknown name " + shown(written));
+    add_error(parser.state, written, {"unknown name ", shown(written)});
+    note_definition(parser, operand);
     return false;
-}
-
-bool emit_byte_of(Parser& parser, const Operand& operand, std::uint32_t value) {
-    if (value > 255) {
-        add_error(parser.state, operand.token,
-                  "the number " + std::to_string(value) + " is over 255");
-        return false;
-    }
-    parser.state.code.push_back(static_cast<std::uint8_t>(value));
-    return true;
 }
 
 constexpr char letter_of(ArgumentKind kind) {
@@ -101,23 +92,54 @@ constexpr char letter_of(ArgumentKind kind) {
 }
 
 bool emit_message_text(Parser& parser, const Operand& operand) {
-    std::optional<std::uint8_t> number = message_for_text(parser.state, operand.text);
+    CompileState& state = parser.state;
+    const std::size_t texts_before = state.message_texts.size();
+    std::optional<std::uint8_t> number = message_for_text(state, operand.text);
     if (!number) {
-        add_error(parser.state, operand.token, "more than 255 messages");
+        add_error(state, operand.token, "more than 255 messages");
         return false;
     }
-    parser.state.code.push_back(*number);
+    if (state.message_texts.size() != texts_before)
+        state.allocated.emplace_back(operand.token, *number);
+    state.message_used[*number] = true;
+    state.code.push_back(*number);
     return true;
 }
 
+// The game file a name was looked up in is missing: one error in a compile says which and
+// where it was looked for; later uses are passed over.
+void report_missing_game_file(CompileState& state, const Token& at, bool& reported,
+                              const char* file, const char* use) {
+    if (reported) return;
+    reported = true;
+    add_error(state, at,
+              {use, " needs the game's ", file, ", which is not in ",
+               state.game->folder.empty() ? std::string_view("the game folder")
+                                          : std::string_view(state.game->folder)});
+}
+
+std::vector<std::string_view> keys_of(const auto& map) {
+    std::vector<std::string_view> keys;
+    keys.reserve(map.size());
+    for (const auto& entry : map) keys.push_back(entry.first);
+    return keys;
+}
+
 bool emit_item_name(Parser& parser, const Operand& operand) {
-    const NameMap<std::uint8_t>& items = parser.state.index->items;
-    auto found = items.find(operand.text);
-    if (found == items.end()) {
-        add_error(parser.state, operand.token, "no item \"" + operand.text + "\" in OBJECT");
+    CompileState& state = parser.state;
+    if (!state.game->has_objects) {
+        report_missing_game_file(state, operand.token, state.reported_no_objects, "OBJECT",
+                                 "an item given by its name");
         return false;
     }
-    parser.state.code.push_back(found->second);
+    const NameMap<std::uint8_t>& items = state.index->items;
+    auto found = items.find(operand.text);
+    if (found == items.end()) {
+        add_error(state, operand.token, {"no item \"", operand.text, "\" in OBJECT"});
+        suggest_spelling(state, operand.token, keys_of(items));
+        return false;
+    }
+    state.code.push_back(found->second);
     return true;
 }
 
@@ -135,10 +157,19 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
     const bool fits = letter == 0
                           ? operand.kind == Operand::Kind::number
                           : operand.kind == Operand::Kind::letter && operand.letter == letter;
-    if (!fits) {
+    if (!fits && letter == 0 && operand.kind == Operand::Kind::letter) {
+        // As the studios take it: a number written with a letter is that number.
+        add_warning(parser.state, operand.token,
+                    {"argument ", std::to_string(index + 1), " of ", name.text, " is a number: '",
+                     std::string_view(&operand.letter, 1), std::to_string(operand.number),
+                     "' is read as ", std::to_string(operand.number), " without its letter '",
+                     std::string_view(&operand.letter, 1), "'"});
+        note_definition(parser, operand);
+    } else if (!fits) {
         add_error(parser.state, operand.token,
                   {"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
                    describe_kind(kind)});
+        note_definition(parser, operand);
         return false;
     }
     std::uint32_t value = operand.number;
@@ -152,8 +183,9 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
     }
     if (kind == ArgumentKind::message && value <= 255) {
         parser.state.highest_message = std::max<std::size_t>(parser.state.highest_message, value);
+        parser.state.message_used[value] = true;
     }
-    return emit_byte_of(parser, operand, value);
+    return emit_value(parser, operand, value);
 }
 
 bool emit_said(Parser& parser, const Token& name) {
@@ -167,9 +199,16 @@ bool emit_said(Parser& parser, const Token& name) {
     for (const Operand& operand : parser.operands) {
         std::uint32_t group = 0;
         if (operand.kind == Operand::Kind::text) {
+            if (!state.game->has_words) {
+                report_missing_game_file(state, operand.token, state.reported_no_words, "WORDS.TOK",
+                                         "a said word");
+                ok = false;
+                continue;
+            }
             auto found = state.index->words.find(operand.text);
             if (found == state.index->words.end()) {
-                add_error(state, operand.token, "no word \"" + operand.text + "\" in WORDS.TOK");
+                add_error(state, operand.token, {"no word \"", operand.text, "\" in WORDS.TOK"});
+                suggest_spelling(state, operand.token, keys_of(state.index->words));
                 ok = false;
                 continue;
             }
@@ -179,7 +218,7 @@ bool emit_said(Parser& parser, const Token& name) {
         } else {
             add_error(state, operand.token,
                       operand.kind == Operand::Kind::number
-                          ? "the word group " + std::to_string(operand.number) + " is over 65535"
+                          ? concat({"the word group '", operand.token.text, "' is over 65535"})
                           : "said takes words in quotes or word group numbers");
             ok = false;
             continue;
@@ -191,6 +230,36 @@ bool emit_said(Parser& parser, const Token& name) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> command_names() {
+    static const std::vector<std::string_view> names = [] {
+        std::vector<std::string_view> all;
+        for (const auto& command : agidata::logic_actions()) all.push_back(command.name);
+        for (const auto& command : agidata::logic_tests()) all.push_back(command.name);
+        return all;
+    }();
+    return names;
+}
+
+void note_definition(Parser& parser, const Operand& operand) {
+    if (operand.defined_at.kind == TokenKind::end) return;
+    add_note(parser.state, operand.defined_at, {"'", operand.token.text, "' is defined here"});
+}
+
+void operand_error(Parser& parser, const Operand& operand,
+                   std::initializer_list<std::string_view> message) {
+    add_error(parser.state, operand.token, message);
+    note_definition(parser, operand);
+}
+
+bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value) {
+    if (value > 255) {
+        operand_error(parser, operand, {"'", operand.token.text, "' is over 255"});
+        return false;
+    }
+    parser.state.code.push_back(static_cast<std::uint8_t>(value));
+    return true;
+}
 
 std::string describe_kind(ArgumentKind kind) {
     switch (kind) {
@@ -236,6 +305,7 @@ bool read_operand(Parser& parser, Operand& operand) {
         read_text(parser, operand.text);
         return true;
     }
+    operand.defined_at = Token{};
     if (token.kind == TokenKind::number ||
         (token.kind == TokenKind::name && letter_argument(token.text))) {
         advance(parser);
@@ -243,11 +313,18 @@ bool read_operand(Parser& parser, Operand& operand) {
     }
     if (token.kind == TokenKind::name) {
         advance(parser);
-        std::optional<Token> value = resolve_name(parser.state, token);
+        Token defined_at;
+        std::optional<Token> value = resolve_name(parser.state, token, &defined_at);
         if (!value) {
-            add_error(parser.state, token, "unknown name " + shown(token));
+            add_error(parser.state, token, {"unknown name ", shown(token)});
+            std::vector<std::string_view> names = keys_of(parser.state.defines);
+            if (parser.state.dialect == Dialect::lgc) {
+                for (const auto& entry : parser.state.index->names) names.push_back(entry.first);
+            }
+            suggest_spelling(parser.state, token, names);
             return false;
         }
+        operand.defined_at = defined_at;
         return operand_from(parser, *value, token, operand);
     }
     add_error(parser.state, token, "expected a value before " + shown(token));
@@ -281,6 +358,7 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
         state.code.push_back(command.opcode);
         return emit_said(parser, name);
     }
+    if (command.message_via_variable) state.messages_through_variables = true;
     if (parser.operands.size() != command.argument_count) {
         add_error(state, name,
                   {name.text, " takes ", std::to_string(command.argument_count),

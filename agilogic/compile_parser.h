@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@ struct Operand {
     std::uint32_t number = 0;  // the number, or the letter's number
     std::string text;          // for Kind::text: the joined string pieces, escapes read
     Token token;               // where it was written
+    Token defined_at;          // the #define it came through (kind `end`: none)
 };
 
 struct Parser {
@@ -31,6 +33,8 @@ struct Parser {
     std::vector<Operand> operands;  // a command's arguments, reused from call to call
     std::size_t depth = 0;          // blocks open
     bool stopped = false;           // blocks nested too deep: the rest is not read
+    bool after_return = false;      // the statement before was return() in the same block
+    bool warned_unreachable = false;
 };
 
 // Blocks nested deeper than this stop the compile (the parser recurses once per block).
@@ -63,6 +67,9 @@ inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_
     return found == parser.state.index->tests.end() ? nullptr : found->second;
 }
 
+// The name of every action and test, for "did you mean".
+std::span<const std::string_view> command_names();
+
 inline void advance(Parser& parser) {
     if (parser.at + 1 < parser.state.tokens.size()) ++parser.at;
 }
@@ -83,6 +90,18 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
 
 // Emits the tests of an if's condition, between the FF bytes (both emitted by the caller).
 bool parse_condition(Parser& parser);
+
+// Adds the note "'NAME' is defined here" to the diagnostic given last when `operand` came
+// through a #define.
+void note_definition(Parser& parser, const Operand& operand);
+
+// Reports an error at `operand`, with the place of the #define it came through.
+void operand_error(Parser& parser, const Operand& operand,
+                   std::initializer_list<std::string_view> message);
+
+// Emits `value` (the operand's number, or the byte it stands for) as one byte; reports a value
+// over 255, quoting the operand as written. Every argument byte of the code is emitted here.
+bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value);
 
 // Appends a little-endian 16-bit placeholder and gives its offset.
 std::size_t emit_placeholder(CompileState& state);

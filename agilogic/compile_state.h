@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,13 +64,27 @@ struct SourceFile {
     std::string path;
     std::string_view text;                     // tokens point into it
     std::unique_ptr<const std::string> owned;  // the text of an #included file
+    // The #include line that brought it in: the including file's index and the line there.
+    std::size_t included_by = 0;
+    std::uint32_t included_on = 0;  // 0: the source itself
 };
 
-struct CompileError {
-    std::size_t order = 0;      // the place of the token the error belongs to, for source order
+enum class Severity : std::uint8_t { error, warning };
+
+struct CompileDiagnostic {
+    std::size_t order = 0;      // the place of the token it belongs to, for source order
     std::size_t statement = 0;  // where the statement being parsed began
     bool lexical = false;       // found by the lexer
-    std::string text;           // "FILE:LINE:COLUMN: message"
+    Severity severity = Severity::error;
+    std::string text;                // "FILE:LINE:COLUMN: error: message"
+    std::vector<std::string> notes;  // "FILE:LINE:COLUMN: note: message", in the order given
+};
+
+// A label's definition and whether a goto leads to it.
+struct Label {
+    std::size_t offset = 0;  // in the code
+    Token name;
+    bool used = false;
 };
 
 // A use of a label by goto, patched once every label is known.
@@ -91,10 +106,11 @@ struct CompileState {
     // directives, and always ending in one `end` token.
     std::vector<Token> tokens;
     std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
-    std::vector<CompileError> errors;
-    bool lexing = false;              // errors now are the lexer's
-    bool parsing = false;             // errors now are the parser's
-    std::size_t statement_order = 0;  // order of the first token of the statement being parsed
+    std::vector<CompileDiagnostic> diagnostics;
+    bool warnings_are_errors = false;  // -Werror
+    bool lexing = false;               // errors now are the lexer's
+    bool parsing = false;              // errors now are the parser's
+    std::size_t statement_order = 0;   // order of the first token of the statement being parsed
 
     // The file's own #defines (and those of its #includes): name -> value token.
     NameMap<Token> defines;
@@ -107,8 +123,18 @@ struct CompileState {
     std::size_t next_free_message = 1;
     std::size_t highest_message = 0;  // the highest number declared, allocated or named by mN
 
+    // Where each message number was declared by #message (kind `end`: not declared), and
+    // whether a command names it; the texts given a number of their own, in source order.
+    std::array<Token, 256> declared_at{};
+    std::array<bool, 256> message_used{};
+    std::vector<std::pair<Token, std::uint8_t>> allocated;
+    bool messages_through_variables = false;  // a command takes a variable holding a message
+    // A game file that a compile needs and does not have is reported once.
+    bool reported_no_words = false;
+    bool reported_no_objects = false;
+
     std::vector<std::uint8_t> code;
-    NameMap<std::size_t> labels;  // label (any case) -> code offset
+    NameMap<Label> labels;  // label (any case)
     std::vector<Jump> jumps;
     std::string scratch;  // reused for reading string literals
 };
@@ -132,14 +158,25 @@ inline void take_message(CompileState& state, std::size_t number, std::string te
     state.message_index[number] = static_cast<std::uint16_t>(state.message_texts.size());
 }
 
-// Records an error at `token` ("FILE:LINE:COLUMN: message"). An error the parser finds in a
-// statement that holds a fault of the lexer (an unterminated string) is its consequence and is
-// left out when the errors are given.
+// Records an error at `token` ("FILE:LINE:COLUMN: error: message"), with a note for each
+// #include that leads to its file. An error the parser finds in a statement that holds a fault
+// of the lexer (an unterminated string) is its consequence and is left out when the errors are
+// given.
 void add_error(CompileState& state, const Token& token,
                std::initializer_list<std::string_view> message);
 inline void add_error(CompileState& state, const Token& token, std::string_view message) {
     add_error(state, token, {message});
 }
+// The same for a warning (an error under -Werror).
+void add_warning(CompileState& state, const Token& token,
+                 std::initializer_list<std::string_view> message);
+// Adds a note at `token` to the diagnostic given last.
+void add_note(CompileState& state, const Token& token,
+              std::initializer_list<std::string_view> message);
+// Adds "did you mean 'NAME'?" to the diagnostic given last when one of `candidates` is spelt
+// nearly as `written`.
+void suggest_spelling(CompileState& state, const Token& written,
+                      std::span<const std::string_view> candidates);
 
 // Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.
 void lex_file(CompileState& state, std::size_t file);
@@ -162,7 +199,10 @@ std::optional<LetterArgument> letter_argument(std::string_view text);
 // What a name stands for through the defines (in `.lgc` the game's names first), followed
 // through names that are defines themselves; the token keeps the place of `name`. Nothing when
 // `name` is no define.
-std::optional<Token> resolve_name(const CompileState& state, const Token& name);
+// `defined_at`, when given, is set to the place of the file's #define that `name` stands for
+// (kind `end` when the value comes from the game's names).
+std::optional<Token> resolve_name(const CompileState& state, const Token& name,
+                                  Token* defined_at = nullptr);
 
 // Appends to `out` the bytes of the string literal `token` (escapes read).
 void append_literal(const Token& token, std::string& out);

@@ -61,6 +61,8 @@ void parse_block(Parser& parser) {
     ++parser.depth;
     parse_block_inside(parser);
     --parser.depth;
+    // Code after a block is reached by the block's own jump, whatever the block ends in.
+    parser.after_return = false;
 }
 
 void parse_block_inside(Parser& parser) {
@@ -122,10 +124,14 @@ bool parse_if(Parser& parser) {
 
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
-    if (!state.labels.emplace(std::string(name.text), state.code.size()).second) {
+    const auto [label, added] =
+        state.labels.emplace(std::string(name.text), Label{state.code.size(), name, false});
+    if (!added) {
         add_error(state, name, {"the label '", name.text, "' is defined twice"});
-        return false;
+        add_note(state, label->second.name,
+                 {"'", label->second.name.text, "' is first defined here"});
     }
+    // The label is read whole either way: the statement after it is not skipped.
     return true;
 }
 
@@ -150,29 +156,32 @@ bool parse_command(Parser& parser) {
     const Token name = peek(parser);
     const agidata::LogicCommand* action = find_action(parser, name.text);
     if (!action) {
-        add_error(parser.state, name,
-                  find_test(parser, name.text)
-                      ? concat({name.text, " is a test: it belongs in an if's condition"})
-                      : concat({"unknown command '", name.text, "'"}));
+        if (find_test(parser, name.text)) {
+            add_error(parser.state, name,
+                      {name.text, " is a test: it belongs in an if's condition"});
+        } else {
+            add_error(parser.state, name, {"unknown command '", name.text, "'"});
+            suggest_spelling(parser.state, name, command_names());
+        }
         return false;
     }
     advance(parser);
-    return read_arguments(parser) && emit_command(parser, *action, name) && end_statement(parser);
+    const bool ok =
+        read_arguments(parser) && emit_command(parser, *action, name) && end_statement(parser);
+    parser.after_return = action->opcode == agidata::kLogicReturn;
+    return ok;
 }
 
 bool require_variable(Parser& parser, const Operand& operand) {
     if (operand.kind == Operand::Kind::letter && operand.letter == 'v') return true;
-    add_error(parser.state, operand.token, "expected a variable (vN)");
+    operand_error(parser, operand, {"expected a variable (vN)"});
     return false;
 }
 
+// An opcode and its two argument bytes, each checked before any is emitted.
 bool emit_two(Parser& parser, std::uint8_t opcode, const Operand& a, const Operand& b) {
     for (const Operand* operand : {&a, &b}) {
-        if (operand->number > 255) {
-            add_error(parser.state, operand->token,
-                      "the number " + std::to_string(operand->number) + " is over 255");
-            return false;
-        }
+        if (operand->number > 255) return emit_value(parser, *operand, operand->number);
     }
     parser.state.code.push_back(opcode);
     parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
@@ -182,10 +191,7 @@ bool emit_two(Parser& parser, std::uint8_t opcode, const Operand& a, const Opera
 
 bool emit_one(Parser& parser, std::uint8_t opcode, const Operand& a) {
     if (!require_variable(parser, a)) return false;
-    if (a.number > 255) {
-        add_error(parser.state, a.token, "the number " + std::to_string(a.number) + " is over 255");
-        return false;
-    }
+    if (a.number > 255) return emit_value(parser, a, a.number);
     parser.state.code.push_back(opcode);
     parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
     return true;
@@ -205,7 +211,7 @@ bool emit_arithmetic(Parser& parser, const Arithmetic& arithmetic, const Operand
     if (!require_variable(parser, target)) return false;
     const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
     if (!by_variable && value.kind != Operand::Kind::number) {
-        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        operand_error(parser, value, {"expected a number or a variable (vN)"});
         return false;
     }
     return emit_two(parser, static_cast<std::uint8_t>(arithmetic.by_number + (by_variable ? 1 : 0)),
@@ -249,7 +255,7 @@ bool parse_assignment_value(Parser& parser, const Operand& target) {
         return emit_two(parser, 0x04, target, value);  // assignv
     }
     if (value.kind != Operand::Kind::number) {
-        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        operand_error(parser, value, {"expected a number or a variable (vN)"});
         return false;
     }
     return emit_two(parser, 0x03, target, value);  // assignn
@@ -298,16 +304,34 @@ bool parse_indirect_store(Parser& parser) {
     if (!read_operand(parser, value)) return false;
     const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
     if (!by_variable && value.kind != Operand::Kind::number) {
-        add_error(parser.state, value.token, "expected a number or a variable (vN)");
+        operand_error(parser, value, {"expected a number or a variable (vN)"});
         return false;
     }
     return emit_two(parser, by_variable ? 0x09 : 0x0B, target, value) && end_statement(parser);
+}
+
+// Warns once of a statement that follows return() in its block: no jump can reach it but
+// through a label, and a label standing before it ends the warning.
+void warn_if_unreachable(Parser& parser, const Token& token, const Token& next) {
+    const bool follows_return = parser.after_return;
+    parser.after_return = false;
+    if (!follows_return || parser.warned_unreachable) return;
+    const bool label = (is_punct(token, ":") && next.kind == TokenKind::name) ||
+                       (token.kind == TokenKind::name && is_punct(next, ":"));
+    if (label || token.kind == TokenKind::end || is_punct(token, "}")) return;
+    if (is_punct(token, ";")) {
+        parser.after_return = true;  // an empty statement is no code
+        return;
+    }
+    parser.warned_unreachable = true;
+    add_warning(parser.state, token, {"this code follows return() and no jump reaches it"});
 }
 
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
     parser.state.statement_order = token.order;
     const Token& next = peek(parser, 1);
+    warn_if_unreachable(parser, token, next);
     if (is_punct(token, ";")) {
         advance(parser);
         return true;
@@ -361,7 +385,8 @@ void resolve_jumps(CompileState& state) {
             add_error(state, label, {"the label '", label.text, "' is not defined"});
             continue;
         }
-        patch_jump(state, jump.patch, found->second, label);
+        found->second.used = true;
+        patch_jump(state, jump.patch, found->second.offset, label);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "agidata/logic_code.h"
+#include "agilogic/decompile_names.h"
 #include "agilogic/dialect.h"
 #include "agilogic/logic_game.h"
 
@@ -69,12 +70,19 @@ struct PrintContext {
     const DecompiledMessages& messages;
     const LogicGame& game;
     Dialect dialect;
+    const SourceNames* names = nullptr;  // nothing: numbers everywhere
 };
 
 // The whole source: the code as statements and blocks, then a #message line for every present
 // message. Nothing, with `fault` set, when a condition's items have no source form (a not
 // before no test, an empty or unclosed or-group, no test at all).
-std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault);
+// What was written as numbers for want of a game file.
+struct MissingGameFiles {
+    bool words = false;  // a said word group: no WORDS.TOK
+    bool items = false;  // an item: no OBJECT
+};
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
+                                       MissingGameFiles& missing);
 
 // `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
 void append_quoted(std::string& out, std::string_view bytes);

@@ -42,6 +42,7 @@ constexpr const char* kComparisons[][2] = {
 struct Printer {
     const PrintContext& context;
     DecompileFault& fault;
+    MissingGameFiles& missing;
     std::string out;
 
     void number(std::size_t value) {
@@ -52,6 +53,33 @@ struct Printer {
 
     void lettered(char letter, std::size_t value) {
         out += letter;
+        number(value);
+    }
+
+    // The value's name where the source has one for it, else `letter` and the number.
+    void named(NameKind kind, char letter, std::uint8_t value) {
+        if (context.names) {
+            const std::string& name =
+                context.names->by_value[static_cast<std::size_t>(kind)][value];
+            if (!name.empty()) {
+                out += name;
+                return;
+            }
+        }
+        lettered(letter, value);
+    }
+
+    // A number that names a resource of `kind`: by the .wag's name where it has one.
+    void resource(agidata::ResourceKind kind, std::uint8_t value) {
+        if (context.names) {
+            const std::string& name =
+                context.names->by_value[static_cast<std::size_t>(NameKind::logic) +
+                                        agidata::index_of(kind)][value];
+            if (!name.empty()) {
+                out += name;
+                return;
+            }
+        }
         number(value);
     }
 
@@ -70,18 +98,20 @@ struct Printer {
     // literal can hold it: no CR).
     void item(std::uint8_t n) {
         const std::vector<std::string>& items = context.game.items;
+        if (!context.game.has_objects) missing.items = true;
         if (n < items.size() && !items[n].empty() && items[n].find('\r') == std::string::npos) {
             if (context.game.index.items.find(items[n])->second == n) {
                 append_quoted(out, items[n]);
                 return;
             }
         }
-        lettered('i', n);
+        named(NameKind::item, 'i', n);
     }
 
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
     void word_group(std::uint16_t group) {
         const auto found = context.game.index.said_words.find(group);
+        if (!context.game.has_words) missing.words = true;
         if (found == context.game.index.said_words.end()) {
             number(group);
         } else {
@@ -95,29 +125,29 @@ struct Printer {
                 number(value);
                 break;
             case ArgumentKind::variable:
-                lettered('v', value);
+                named(NameKind::variable, 'v', value);
                 break;
             case ArgumentKind::flag:
-                lettered('f', value);
+                named(NameKind::flag, 'f', value);
                 break;
             case ArgumentKind::message:
                 message(value);
                 break;
             case ArgumentKind::object:
-                lettered('o', value);
+                named(NameKind::object, 'o', value);
                 break;
             case ArgumentKind::item:
                 item(value);
                 break;
             case ArgumentKind::string:
-                lettered('s', value);
+                named(NameKind::string, 's', value);
                 break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
                 lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
                 break;
             case ArgumentKind::controller:
-                lettered('c', value);
+                named(NameKind::controller, 'c', value);
                 break;
         }
     }
@@ -127,7 +157,11 @@ struct Printer {
         out += '(';
         for (std::size_t a = 0; a < command.argument_count; ++a) {
             if (a > 0) out += ',';
-            argument(command.kinds[a], context.code[arguments + a]);
+            if (a + 1 == command.resource_argument) {
+                resource(command.resource_kind, context.code[arguments + a]);
+            } else {
+                argument(command.kinds[a], context.code[arguments + a]);
+            }
         }
         out += ')';
     }
@@ -138,7 +172,7 @@ struct Printer {
         for (const AssignmentForm& form : kAssignments) {
             if (form.opcode != instruction.opcode) continue;
             if (form.first_indirect) out += '*';
-            lettered('v', code[instruction.arguments]);
+            argument(command.kinds[0], code[instruction.arguments]);
             out += form.op;
             if (command.argument_count == 2) {
                 if (form.second_indirect) out += '*';
@@ -155,7 +189,7 @@ struct Printer {
         const std::span<const std::uint8_t> code = context.code;
         if (item.opcode >= 0x01 && item.opcode <= 0x06) {
             const LogicCommand& command = agidata::logic_tests()[item.opcode];
-            lettered('v', code[item.arguments]);
+            argument(command.kinds[0], code[item.arguments]);
             out += kComparisons[item.opcode - 1][negated ? 1 : 0];
             argument(command.kinds[1], code[item.arguments + 1]);
             return;
@@ -307,9 +341,18 @@ void append_quoted(std::string& out, std::string_view bytes) {
     out += '"';
 }
 
-std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault) {
-    Printer printer{context, fault, {}};
+std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
+                                       MissingGameFiles& missing) {
+    Printer printer{context, fault, missing, {}};
     printer.out.reserve(context.code.size() * 8);
+    if (context.names && !context.names->includes.empty()) {
+        for (const std::string& include : context.names->includes) {
+            printer.out += "#include ";
+            append_quoted(printer.out, include);
+            printer.out += '\n';
+        }
+        printer.out += '\n';
+    }
     if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
     printer.labels_at(context.code.size());
     const DecompiledMessages& messages = context.messages;

@@ -1,8 +1,11 @@
 #include "agilogic/run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "agilogic/messages.h"
+#include "platform/text_files.h"
 
 namespace agilogic {
 
@@ -17,6 +20,16 @@ int run_agilogic(const std::vector<std::string>& args) {
     }
     return settings.command == Command::decompile ? run_decompile(settings, read.game)
                                                   : run_compile(settings, read.game);
+}
+
+bool write_standard_output(std::span<const std::uint8_t> bytes) {
+    platform::binary_standard_output();
+    if ((!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        std::fprintf(stderr, text::kStandardOutputError, std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace agilogic

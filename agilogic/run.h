@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,17 @@
 
 namespace agilogic {
 
-enum class Command { decompile, compile };
+enum class Command { decompile, compile, check, help };
 
 struct Settings {
     Command command = Command::decompile;
-    std::optional<Dialect> dialect;  // nothing: the default of the command (and extension)
-    std::optional<std::string> output;
-    std::vector<std::string> inputs;  // LOGIC or SOURCE files; empty: the defaults
+    std::optional<Dialect> dialect;     // nothing: the default of the command (and extension)
+    std::optional<std::string> output;  // "-": standard output
+    std::vector<std::string> inputs;    // LOGIC or SOURCE files; empty: the defaults
+    std::vector<std::string> names;     // --names files, in the order given
+    bool no_names = false;              // --no-names: not even the game's names (lgc)
+    bool force = false;                 // --force: replace edited sources
+    bool warnings_are_errors = false;   // -Werror
 };
 
 // A file to write, by its name, with its bytes.
@@ -43,7 +48,11 @@ std::optional<unsigned> logic_number_of(const std::string& path, const LogicGame
 Dialect dialect_of(const std::string& path);
 
 int run_decompile(const Settings& settings, const LogicGame& game);
+// Compiles and writes the logics; for `check`, compiles and reports only.
 int run_compile(const Settings& settings, const LogicGame& game);
+
+// Writes `bytes` to standard output as they are; false after reporting a failure.
+bool write_standard_output(std::span<const std::uint8_t> bytes);
 
 // Writes every file under a temporary name, then renames all into place; a file that already
 // holds its bytes is left untouched. False after reporting; the files are then as they were

@@ -42,6 +42,9 @@ int run_compile(const Settings& settings, const LogicGame& game) {
             return 1;
         }
     }
+    const bool check = settings.command == Command::check;
+    const bool to_standard_output = settings.output == "-";
+    const CompileOptions options{settings.warnings_are_errors};
     const std::string logic_folder = agidata::resolve_path_case("lgc");
     const ReadSourceFile read_file = read_text;
     std::vector<OutputFile> outputs;
@@ -51,7 +54,7 @@ int run_compile(const Settings& settings, const LogicGame& game) {
         std::string output;
         if (settings.output) {
             output = *settings.output;
-        } else {
+        } else if (!check) {
             const std::optional<unsigned> number = logic_number_of(source, game);
             if (!number) {
                 std::fprintf(stderr, text::kNoNumber, source.c_str());
@@ -76,9 +79,9 @@ int run_compile(const Settings& settings, const LogicGame& game) {
         }
         const std::string text(loaded.bytes.begin(), loaded.bytes.end());
         CompileResult result = compile_logic(
-            source, text, settings.dialect.value_or(dialect_of(source)), game, read_file);
-        for (const std::string& error : result.errors) {
-            std::fprintf(stderr, text::kGameFileError, error.c_str());
+            source, text, settings.dialect.value_or(dialect_of(source)), game, read_file, options);
+        for (const std::string& line : result.diagnostics) {
+            std::fprintf(stderr, text::kGameFileError, line.c_str());
         }
         if (!result.ok) {
             failed = true;
@@ -86,10 +89,12 @@ int run_compile(const Settings& settings, const LogicGame& game) {
         }
         outputs.push_back({std::move(output), std::move(result.logic)});
     }
+    if (check) return failed ? 1 : 0;
     if (failed) {
         std::fputs(text::kNothingWritten, stderr);
         return 1;
     }
+    if (to_standard_output) return write_standard_output(outputs.front().bytes) ? 0 : 1;
     if (!settings.output) platform::make_folder(logic_folder);
     if (!write_outputs(outputs)) return 1;
     std::fprintf(stderr, text::kCompiled, outputs.size());

@@ -5,13 +5,17 @@
 #include "agilogic/messages.h"
 #include "agilogic/run.h"
 #include "platform/replace_files.h"
+#include "platform/write_replacing.h"
 
 namespace agilogic {
 
 namespace {
 
-// Whether `path` already holds exactly `bytes` (read no further than one byte past them).
+// Whether the regular file `path` already holds exactly `bytes` (read no further than one byte past
+// them).
 bool holds_already(const OutputFile& output) {
+    // A device or a FIFO is written into each time; reading it could wait for ever.
+    if (platform::write_target(output.path).in_place) return false;
     std::vector<std::uint8_t> buffer(output.bytes.size() + 1);
     int error = 0;
     const std::optional<std::size_t> got = agidata::load_file_start(output.path, buffer, error);

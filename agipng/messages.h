@@ -10,9 +10,9 @@ namespace agipng {
 inline constexpr const char kUsage[] =
     "Usage: agipng [--priority] [--native | --scale N] [--animate] [--delay MS] [--cels]\n"
     "              [--charset CP] [-o DIR] [--picture | --view] FILE...\n"
-    "       agipng import [--charset CP] [-o FILE] FOLDER...\n"
+    "       agipng import [--charset CP] [--redraw] [-o FILE] FOLDER... IMAGE...\n"
     "Draws AGI pictures (PIC.n) and views (VIEW.n) as PNG images, named after each FILE;\n"
-    "writes views back from their cels' images.\n"
+    "writes views back from their cels' images and pictures from their images.\n"
     "\n"
     "  --priority   also draw each picture's priority screen (PIC.n.priority.png)\n"
     "  --native     one image pixel per AGI pixel (a picture is 160x168)\n"
@@ -29,8 +29,11 @@ inline constexpr const char kUsage[] =
     "  --version    show the version\n"
     "\n"
     "  import       write each FOLDER that --cels made (edited or not) as the view\n"
-    "               view/VIEW.n, n from the FOLDER's name; all of them or, on any error, none\n"
-    "  -o FILE      (import) the view file to write, for one FOLDER\n";
+    "               view/VIEW.n, n from the FOLDER's name, and each IMAGE PIC.n.png (with\n"
+    "               PIC.n.priority.png beside it when there is one) as the picture pic/PIC.n,\n"
+    "               adding to the picture there; all of them or, on any error, none\n"
+    "  --redraw     (import) draw pictures anew instead of adding to the ones there\n"
+    "  -o FILE      (import) the view or picture file to write, for one FOLDER or image\n";
 
 // Standard error. %s: the option.
 inline constexpr const char kUnknownOption[] = "agipng: unknown option %s\n";
@@ -79,13 +82,22 @@ inline constexpr const char kDescriptionNeedsCodePage[] =
 inline constexpr const char kImportError[] = "%s: %s\n";
 // %s: view.txt, %zu: its line, %s: what is wrong.
 inline constexpr const char kViewTextError[] = "%s:%zu: %s\n";
-inline constexpr const char kImportOneFolder[] = "agipng: import -o FILE takes one FOLDER\n";
-inline constexpr const char kImportNoFolder[] = "agipng: import needs a FOLDER\n";
+inline constexpr const char kImportOneFolder[] =
+    "agipng: import -o FILE takes one FOLDER or picture image\n";
+inline constexpr const char kImportNoFolder[] =
+    "agipng: import needs a FOLDER or a picture image (PIC.n.png)\n";
 inline constexpr const char kNoViewNumber[] =
     "the folder's name carries no view number (VIEW.n); give -o FILE";
 inline constexpr const char kNothingImported[] =
-    "agipng: nothing was written; the views are as they were\n";
+    "agipng: nothing was written; the views and pictures are as they were\n";
 inline constexpr const char kPartlyImported[] =
-    "agipng: only some of the views were replaced; run the import again\n";
+    "agipng: only some of the views and pictures were replaced; run the import again\n";
+inline constexpr const char kNoPictureNumber[] = "the picture's number is over 255; give -o FILE";
+// %d, %d: the pixel; %s: "visual" or "priority".
+inline constexpr const char kPictureNotExact[] =
+    "the picture written would not draw pixel (%d, %d) of the %s screen as the image has it";
+// %zu: the picture's bytes, then the most a volume record holds.
+inline constexpr const char kPictureTooLarge[] =
+    "the picture would be %zu bytes, over the %zu that a volume record holds";
 
 }  // namespace agipng

@@ -10,6 +10,7 @@
 #include "agidata/resource_files.h"
 #include "agidata/view_write.h"
 #include "agidata/whole_file.h"
+#include "agipng/import.h"
 #include "agipng/messages.h"
 #include "agipng/run.h"
 #include "agipng/view_text.h"
@@ -27,108 +28,23 @@ constexpr int kLargestSide = 255;
 
 struct ImportRun {
     std::string output;  // -o FILE
+    bool redraw = false;
     unsigned code_page = 437;
     std::optional<platform::CodePage> page;
     std::vector<std::string> folders;
 };
 
-// One view written from a folder, waiting to replace its file with the others.
-struct ImportedView {
-    std::string target;
-    std::vector<std::uint8_t> bytes;
-};
-
 void fail(const std::string& where, const std::string& what) {
-    std::fprintf(stderr, kImportError, where.c_str(), what.c_str());
-}
-
-std::string pixel_at(std::size_t x, std::size_t y) {
-    std::string text = "(";
-    text += std::to_string(x);
-    text += ", ";
-    text += std::to_string(y);
-    text += ')';
-    return text;
-}
-
-std::string hex_colour(const png::Rgba16& pixel) {
-    const bool eight_bits = pixel.red % 257 == 0 && pixel.green % 257 == 0 && pixel.blue % 257 == 0;
-    char text[32];
-    if (eight_bits) {
-        std::snprintf(text, sizeof text, "#%02X%02X%02X", pixel.red / 257, pixel.green / 257,
-                      pixel.blue / 257);
-    } else {
-        std::snprintf(text, sizeof text, "#%04X%04X%04X", pixel.red, pixel.green, pixel.blue);
-    }
-    return text;
-}
-
-// The EGA colour of a pixel, 16 for a transparent one, or -1 (with `error` set).
-int colour_of(const png::Rgba16& pixel, std::string& error) {
-    if (pixel.alpha == 0) return 16;
-    if (pixel.alpha != 65535) {
-        error = "is partly transparent (alpha " + std::to_string(pixel.alpha / 257) +
-                "); a pixel is opaque or fully transparent";
-        return -1;
-    }
-    for (std::size_t i = 0; i < agidata::kEgaColours.size(); ++i) {
-        const auto& ega = agidata::kEgaColours[i];
-        if (pixel.red == ega[0] * 257 && pixel.green == ega[1] * 257 &&
-            pixel.blue == ega[2] * 257) {
-            return static_cast<int>(i);
-        }
-    }
-    error = "is " + hex_colour(pixel) + ", which is none of the 16 EGA colours";
-    return -1;
+    import_fail(where, what);
 }
 
 // Reads one cel's image into `cel` (its pixels; 16 marks a transparent one).
 bool read_cel(const std::string& path, agidata::PixelScale scale, agidata::ViewCel& cel) {
-    const agidata::LoadedFile file = agidata::load_whole_file(path);
-    if (file.status != agidata::LoadStatus::Ok) {
-        agidata::report_error(path, file.error);
-        return false;
-    }
-    const auto across = static_cast<std::size_t>(scale.across);
-    const auto down = static_cast<std::size_t>(scale.down);
-    const png::ReadImage image =
-        png::read_png(file.bytes, static_cast<std::uint32_t>(kLargestSide * across),
-                      static_cast<std::uint32_t>(kLargestSide * down));
-    if (!image.error.empty()) {
-        fail(path, image.error);
-        return false;
-    }
-    const auto width = static_cast<std::size_t>(image.width);
-    const auto height = static_cast<std::size_t>(image.height);
-    if (width % across != 0 || height % down != 0) {
-        fail(path, "the image is " + std::to_string(width) + "x" + std::to_string(height) +
-                       ", not a whole number of " + std::to_string(across) + "x" +
-                       std::to_string(down) + " blocks (the scale in view.txt)");
-        return false;
-    }
-    cel.width = static_cast<int>(width / across);
-    cel.height = static_cast<int>(height / down);
-    cel.pixels.assign(width / across * (height / down), 0);
-    std::string error;
-    for (std::size_t y = 0; y < height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            const png::Rgba16& pixel = image.pixels[y * width + x];
-            const int colour = colour_of(pixel, error);
-            if (colour < 0) {
-                fail(path, "pixel " + pixel_at(x, y) + " " + error);
-                return false;
-            }
-            std::uint8_t& cel_pixel = cel.pixels[y / down * (width / across) + x / across];
-            if (x % across == 0 && y % down == 0) {
-                cel_pixel = static_cast<std::uint8_t>(colour);
-            } else if (cel_pixel != colour) {
-                fail(path, "pixel " + pixel_at(x, y) + " differs from the others of its " +
-                               std::to_string(across) + "x" + std::to_string(down) +
-                               " block, which is one AGI pixel");
-                return false;
-            }
-        }
-    }
+    BlockImage image;
+    if (!read_block_image(path, scale, kLargestSide, kLargestSide, true, image)) return false;
+    cel.width = image.width;
+    cel.height = image.height;
+    cel.pixels = std::move(image.pixels);
     return true;
 }
 
@@ -239,7 +155,7 @@ void fill_from_old_view(const std::string& target, ViewText& text) {
     if (!text.style) text.style = plan.style;
 }
 
-bool import_folder(ImportRun& run, const std::string& given, ImportedView& imported) {
+bool import_folder(ImportRun& run, const std::string& given, ImportedFile& imported) {
     const std::string folder = strip_slashes(given);
     if (run.output.empty()) {
         const std::optional<unsigned> number =
@@ -385,6 +301,10 @@ int run_import(const std::vector<std::string>& args) {
             options_end = true;
             continue;
         }
+        if (arg == "--redraw") {
+            run.redraw = true;
+            continue;
+        }
         if (arg != "-o" && arg != "--charset") {
             std::fprintf(stderr, kUnknownOption, arg.c_str());
             return usage();
@@ -414,16 +334,31 @@ int run_import(const std::vector<std::string>& args) {
         return usage();
     }
 
-    std::vector<ImportedView> views(run.folders.size());
+    // The images of one picture may be named twice (PIC.n.png and PIC.n.priority.png).
+    std::vector<std::string> given;
+    for (const std::string& item : run.folders) {
+        const PictureImageName picture = picture_image_name(item);
+        const std::string& name = picture.is_picture ? picture.visual : item;
+        if (std::find(given.begin(), given.end(), name) == given.end()) given.push_back(name);
+    }
+    run.folders = given;
+    if (!run.output.empty() && run.folders.size() > 1) {
+        std::fputs(kImportOneFolder, stderr);
+        return usage();
+    }
+    std::vector<ImportedFile> views(run.folders.size());
     bool all = true;
     for (std::size_t i = 0; i < run.folders.size(); ++i) {
-        all = import_folder(run, run.folders[i], views[i]) && all;
+        const PictureImageName picture = picture_image_name(run.folders[i]);
+        all = (picture.is_picture ? import_picture(picture, run.output, run.redraw, views[i])
+                                  : import_folder(run, run.folders[i], views[i])) &&
+              all;
     }
     for (std::size_t i = 0; all && i < views.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
             if (views[j].target == views[i].target) {
                 fail(views[i].target,
-                     "written from two folders, " + run.folders[j] + " and " + run.folders[i]);
+                     "written from both " + run.folders[j] + " and " + run.folders[i]);
                 all = false;
                 break;
             }
@@ -431,7 +366,7 @@ int run_import(const std::vector<std::string>& args) {
     }
     if (all) {
         std::vector<platform::FileToReplace> files;
-        for (const ImportedView& view : views) files.push_back({view.target, view.bytes});
+        for (const ImportedFile& view : views) files.push_back({view.target, view.bytes});
         platform::FailedRename failed;
         const platform::ReplaceOutcome outcome =
             platform::replace_files(files, ".agipng-new", failed);

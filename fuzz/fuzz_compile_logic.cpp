@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     const agilogic::CompileResult result =
         agilogic::compile_logic("src/main.txt", source, dialect, game, read_file);
-    if (result.ok != result.errors.empty()) __builtin_trap();
-    for (const std::string& error : result.errors) {
+    if (result.ok != (result.error_count == 0)) __builtin_trap();
+    for (const std::string& error : result.diagnostics) {
         if (error.rfind("src/", 0) != 0 || error.find(": ") == std::string::npos) __builtin_trap();
     }
     if (!result.ok) {

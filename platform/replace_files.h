@@ -27,9 +27,13 @@ struct FailedRename {
 
 // Replaces a set of files so that a failure leaves the old ones whole: each is written under its
 // name followed by `suffix` (a leftover of that name is removed first, rather than written
-// through should it be a link), and only once all are written is each renamed over its name. A
-// write that fails is reported on standard error by overwrite_file; a rename that fails is put
-// in `failed` for the caller to report. No temporary file is left behind after a failure.
+// through should it be a link), and only once all are written is each renamed over its name.
+// As write_replacing does, a symbolic link is followed (the file it leads to is replaced, the
+// link kept; the new file takes the old one's permissions) and a device, a FIFO or anything
+// else that is not a regular file is written into, after every file to replace was written. A
+// write that fails is reported on standard error by overwrite_file; a rename or a write into
+// place that fails is put in `failed` for the caller to report. No temporary file is left
+// behind after a failure.
 ReplaceOutcome replace_files(std::span<const FileToReplace> files, const std::string& suffix,
                              FailedRename& failed);
 

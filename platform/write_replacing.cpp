@@ -63,11 +63,27 @@ int write_in_place(const std::string& path, ByteParts parts) {
     return number;
 }
 
+WriteTarget write_target(const std::string& path) {
+    WriteTarget target;
+    const fs::path name = final_name(path_from_utf8(path));
+    std::error_code error;
+    const fs::file_status existing = fs::status(name, error);
+    target.name = utf8_from_path(name);
+    target.exists = fs::exists(existing);
+    target.in_place = target.exists && !fs::is_regular_file(existing);
+    return target;
+}
+
+void copy_permissions(const std::string& like, const std::string& name) {
+    std::error_code error;
+    const fs::file_status status = fs::status(path_from_utf8(like), error);
+    if (!error) fs::permissions(path_from_utf8(name), status.permissions(), error);
+}
+
 bool write_replacing(const std::string& path, ByteParts parts, std::error_code& error) {
-    const fs::path target = final_name(path_from_utf8(path));
-    const fs::file_status existing = fs::status(target, error);
     error.clear();
-    if (fs::exists(existing) && !fs::is_regular_file(existing)) {
+    const WriteTarget target = write_target(path);
+    if (target.in_place) {
         if (int number = write_in_place(path, parts); number != 0) {
             error = {number, std::generic_category()};
             return false;
@@ -81,7 +97,7 @@ bool write_replacing(const std::string& path, ByteParts parts, std::error_code& 
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp",
                       static_cast<unsigned>(temporary_suffix(attempt)));
-        temporary = target;
+        temporary = path_from_utf8(target.name);
         temporary += suffix;
         number = write_new_file(utf8_from_path(temporary), parts);
     }
@@ -89,9 +105,9 @@ bool write_replacing(const std::string& path, ByteParts parts, std::error_code& 
         error = {number, std::generic_category()};
         return false;
     }
-    std::error_code ignored;
-    if (fs::exists(existing)) fs::permissions(temporary, existing.permissions(), ignored);
-    if (!replace_file(utf8_from_path(temporary), utf8_from_path(target), error)) {
+    if (target.exists) copy_permissions(target.name, utf8_from_path(temporary));
+    if (!replace_file(utf8_from_path(temporary), target.name, error)) {
+        std::error_code ignored;
         fs::remove(temporary, ignored);
         return false;
     }

@@ -24,6 +24,20 @@ inline bool write_replacing(const std::string& path, std::span<const std::uint8_
     return write_replacing(path, {bytes}, error);
 }
 
+// Where a write to `path` goes: the name of the file to replace (`path`, or the file its
+// symbolic links lead to; a link to nothing leads to the name it holds), and whether what
+// stands there is to be written into rather than replaced (a device, a FIFO, a folder:
+// anything there that is not a regular file).
+struct WriteTarget {
+    std::string name;
+    bool in_place = false;
+    bool exists = false;  // a regular file is there, whose permissions the new one takes
+};
+WriteTarget write_target(const std::string& path);
+
+// Gives the file `name` the permissions of the file `like`, as far as the system allows.
+void copy_permissions(const std::string& like, const std::string& name);
+
 // Creates `path` as a new file, failing with EEXIST when anything of that name is there (a
 // link to nothing included), writes `parts` to it in order and closes it. A file that was
 // created but could not be written whole is removed. Returns 0 or the error number.

@@ -177,7 +177,7 @@ TEST_P(CompileBytes, GivesTheBytesWorkedOutByHand) {
     const agilogic::CompileResult result = agilogic::compile_logic(
         c.dialect == Dialect::txt ? "room.txt" : "room.lgc", c.source, c.dialect,
         agilogic_test::test_game(), agilogic_test::files_in_memory({}));
-    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+    ASSERT_TRUE(result.ok) << (result.diagnostics.empty() ? "" : result.diagnostics.front());
     EXPECT_EQ(result.logic, agilogic_test::logic_bytes(c.code, c.messages));
 }
 
@@ -193,7 +193,7 @@ TEST(CompileIncludes, ReadsIncludedFilesRelativeToTheIncludingFile) {
         agilogic_test::files_in_memory(
             {{"src/inc/defs.txt", "#message 1 \"x\"\n#include \"more.txt\"\n"},
              {"src/inc/more.txt", "v1 = 2;\n"}}));
-    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+    ASSERT_TRUE(result.ok) << (result.diagnostics.empty() ? "" : result.diagnostics.front());
     EXPECT_EQ(result.logic, agilogic_test::logic_bytes({0x03, 0x01, 0x02, 0x65, 0x02}, {"x", "a"}));
 }
 

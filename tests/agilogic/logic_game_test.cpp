@@ -61,7 +61,7 @@ TEST(LogicGame, ReadsTheGameFilesInAnyCase) {
         "  load.pic(v3);\r  print(title);\r  print(gameAboutMsg);\r  set.game.id(gameID);\r}\r";
     const agilogic::CompileResult result = agilogic::compile_logic(
         "logic.7.lgc", source, agilogic::Dialect::lgc, game, agilogic_test::files_in_memory({}));
-    ASSERT_TRUE(result.ok) << (result.errors.empty() ? "" : result.errors.front());
+    ASSERT_TRUE(result.ok) << (result.diagnostics.empty() ? "" : result.diagnostics.front());
     EXPECT_EQ(result.logic, agilogic_test::logic_bytes(
                                 {0xFF, 0x0E, 0x02, 0x05, 0x00, 0x07, 0x00, 0x09, 0x02, 0x07,
                                  0x28, 0xFF, 0x0F, 0x00, 0x03, 0x32, 0x02, 0x12, 0x07, 0x1E,

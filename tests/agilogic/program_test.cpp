@@ -87,7 +87,13 @@ TEST(Options, WrongCommandLinesShowTheUsageAndDoNothing) {
         const char* message;
     } cases[] = {
         {{}, ""},
-        {{"disassemble"}, "disassemble: unknown option.\n"},
+        {{"disassemble"}, "unknown command 'disassemble'\n"},
+        {{"decomp"}, "unknown command 'decomp'; did you mean 'decompile'?\n"},
+        {{"complie", "x.txt"}, "unknown command 'complie'; did you mean 'compile'?\n"},
+        {{"--fast"}, "--fast: unknown option.\n"},
+        {{"check", "--force"}, "--force: not an option of check.\n"},
+        {{"decompile", "-o", "-"},
+         "-o - writes one file to standard output: give a single LOGIC or SOURCE with it.\n"},
         {{"decompile", "--fast"}, "--fast: unknown option.\n"},
         {{"decompile", "-o"}, "-o requires an argument that was not given.\n"},
         {{"compile", "--dialect", "c"}, "c: not a dialect (txt or lgc).\n"},
@@ -234,6 +240,142 @@ TEST(Compile, AChangedSourceIsAChangedGame) {
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(extracted, 0);
     EXPECT_EQ(testsupport::read_file("lgc/RM.1"), *expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Commands, HelpAsACommandAndAfterOne) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"help"},
+                                                 {"compile", "--help"},
+                                                 {"decompile", "-o", "x", "--help"}}) {
+        const Outcome outcome = run_agilogic(args);
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.output,
+                  std::string(agilogic::text::kUsage) + platform::documentation_line("agilogic"));
+        EXPECT_EQ(outcome.errors, "");
+    }
+}
+
+// What an editor asks: a check that writes nothing, a logic by its number, a source or a logic
+// on standard output.
+TEST(Commands, CheckDecompileByNumberAndStandardOutput) {
+    testsupport::WorkDir dir;
+    const Bytes logic = testsupport::logic_bytes({{0x65, 1, 0x00}, {"Hi"}, true, {}});
+    testsupport::write_file("lgc/RM.12", logic);
+    const Outcome source = run_agilogic({"decompile", "-o", "-", "12"});
+    EXPECT_EQ(source.status, 0) << source.errors;
+    EXPECT_EQ(source.output, "print(\"Hi\");\nreturn();\n\n#message 1 \"Hi\"\n");
+    EXPECT_FALSE(fs::exists("src"));
+
+    testsupport::write_file("a.txt", bytes_of(source.output));
+    const Outcome bytes = run_agilogic({"compile", "-o", "-", "a.txt"});
+    EXPECT_EQ(bytes.status, 0) << bytes.errors;
+    EXPECT_EQ(bytes_of(bytes.output), logic);
+
+    testsupport::write_file("b.txt", bytes_of("return();\nv1 = 1;\n"));
+    testsupport::write_file("c.txt", bytes_of("prnt(\"a\");\n"));
+    const auto before = testsupport::read_tree(".");
+    const Outcome good = run_agilogic({"check", "a.txt"});
+    EXPECT_EQ(good.status, 0);
+    EXPECT_EQ(good.errors, "");
+    const Outcome warned = run_agilogic({"check", "b.txt"});
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.errors,
+              "b.txt:2:1: warning: this code follows return() and no jump reaches it\n");
+    const Outcome werror = run_agilogic({"check", "-Werror", "b.txt", "a.txt"});
+    EXPECT_EQ(werror.status, 1);
+    EXPECT_EQ(werror.errors,
+              "b.txt:2:1: error: this code follows return() and no jump reaches it [-Werror]\n");
+    const Outcome bad = run_agilogic({"check", "--dialect", "lgc", "c.txt"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.errors,
+              "c.txt:1:1: error: unknown command 'prnt'\nc.txt:1:1: note: did you mean 'print'?\n");
+    EXPECT_EQ(testsupport::read_tree("."), before);
+
+    // -Werror keeps compile from writing a logic whose source only warns.
+    const Outcome compiled = run_agilogic({"compile", "-Werror", "-o", "RM.1", "b.txt"});
+    EXPECT_EQ(compiled.status, 1);
+    EXPECT_FALSE(fs::exists("RM.1"));
+}
+
+TEST(Decompile, AnEditedSourceIsKeptUnlessForced) {
+    testsupport::WorkDir dir;
+    testsupport::write_file("lgc/RM.1", testsupport::logic_bytes({{0x00}, {}, true, {}}));
+    testsupport::write_file("lgc/RM.2", testsupport::logic_bytes({{0x00}, {}, true, {}}));
+    ASSERT_EQ(run_agilogic({"decompile"}).status, 0);
+    const Bytes edited = bytes_of("return(); // mine\n");
+    testsupport::write_file("src/logic.1.txt", edited);
+    const Outcome kept = run_agilogic({"decompile"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.errors,
+              "src/logic.1.txt: differs from the source decompiling writes (edited?); kept as it "
+              "is (--force replaces it).\n1 logics decompiled to src.\n");
+    EXPECT_EQ(testsupport::read_file("src/logic.1.txt"), edited);
+    const Outcome forced = run_agilogic({"decompile", "--force", "1"});
+    EXPECT_EQ(forced.status, 0) << forced.errors;
+    EXPECT_EQ(text_of(testsupport::read_file("src/logic.1.txt")), "return();\n");
+}
+
+TEST(Decompile, WithoutWordsAndItemsNumbersAndOneWarningEach) {
+    testsupport::WorkDir dir;
+    // said("x") twice, and get(i1), in two logics.
+    const Bytes code{0xff, 0x0e, 1, 5, 0, 0xff, 2, 0, 0x5c, 1, 0x00};
+    testsupport::write_file("lgc/RM.1", testsupport::logic_bytes({code, {}, true, {}}));
+    testsupport::write_file("lgc/RM.2", testsupport::logic_bytes({code, {}, true, {}}));
+    const Outcome outcome = run_agilogic({"decompile"});
+    EXPECT_EQ(outcome.status, 0);
+    const std::string folder = fs::current_path().lexically_normal().string();
+    EXPECT_EQ(outcome.errors, "WORDS.TOK: warning: not in " + folder +
+                                  "; said words are written as numbers\nOBJECT: warning: not in " +
+                                  folder +
+                                  "; items are written as numbers\n2 logics decompiled to src.\n");
+    EXPECT_EQ(text_of(testsupport::read_file("src/logic.1.txt")),
+              "if (said(5)) {\n  get(i1);\n}\nreturn();\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Decompile, NamesFromAFileAndTheGameAndBackToTheSameBytes) {
+    testsupport::WorkDir dir;
+    write_sample_tree();
+    const auto game = testsupport::read_tree("lgc");
+    testsupport::write_file("defs/names.txt",
+                            bytes_of("[ either dialect's comments\n#define speed v10\n"));
+    testsupport::write_file("game.wag", bytes_of("[Logic1]\nID = rm.one\n"));
+    // v10 is `speed` where the file alone names it; in lgc it is also the reserved
+    // animationInterval, and a value of two names is written as its number.
+    const struct {
+        std::vector<std::string> args;
+        const char* first_lines;
+        const char* v10;
+    } cases[] = {
+        {{"decompile", "--names", "defs/names.txt"},
+         "#include \"../defs/names.txt\"\n\nif (isset(f5)) {",
+         "speed"},
+        {{"decompile", "--dialect", "lgc", "--names", "defs/names.txt"},
+         "#include \"../defs/names.txt\"\n\nif (isset(newRoom)) {",
+         "v10"},
+        {{"decompile", "--dialect", "lgc"}, "if (isset(newRoom)) {", "animationInterval"},
+        {{"decompile", "--dialect", "lgc", "--no-names"}, "if (isset(f5)) {", "v10"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("src");
+        const Outcome decompiled = run_agilogic(c.args);
+        ASSERT_EQ(decompiled.status, 0) << decompiled.errors;
+        const bool lgc = fs::exists("src/logic.1.lgc");
+        const std::string source =
+            text_of(testsupport::read_file(lgc ? "src/logic.1.lgc" : "src/logic.1.txt"));
+        EXPECT_TRUE(source.starts_with(c.first_lines)) << source;
+        EXPECT_NE(source.find(std::string(c.v10) + " = 3;"), std::string::npos) << source;
+        fs::remove_all("lgc");
+        const Outcome compiled = run_agilogic({"compile"});
+        ASSERT_EQ(compiled.status, 0) << compiled.errors;
+        EXPECT_EQ(testsupport::read_tree("lgc"), game);
+    }
 }
 
 }  // namespace

@@ -89,9 +89,10 @@ check "snd/SND.1 snd/readme" agipng PIC.1 --view snd/
 check "game snd" agipng -o ""
 check "" agipng --scale ""
 check "" agipng PIC.1 --delay ""
-# agipng import: first only; its options; cel folders; any file after -o; code pages.
+# agipng import: first only; its options; cel folders and picture images; any file after -o;
+# code pages.
 check "import" agipng im
-check "--charset -o" agipng import -
+check "--charset --redraw -o" agipng import -
 check "game snd" agipng import ""
 check "$all_files" agipng import -o ""
 check "850 852 866" agipng --charset 8
@@ -112,14 +113,16 @@ check "" agitext import game.po ""
 
 # agilogic: the command first; its options; the dialects; logic files for decompile, sources for
 # compile, folders for decompile's -o.
-check "decompile compile" agilogic ""
-check "--dialect -o" agilogic decompile -
+check "decompile compile check help" agilogic ""
+check "--dialect --names --no-names --force -o --help" agilogic decompile -
+check "--dialect -Werror --help" agilogic check -
 check "txt lgc" agilogic compile --dialect ""
 check "game snd" agilogic decompile -o ""
 mkdir lg lg/src
 touch lg/RM.7 lg/rm.x lg/logic.007 lg/logic.1.txt lg/room.lgc
 check "lg/RM.7 lg/src" agilogic decompile lg/
 check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic compile lg/
+check "lg/logic.007 lg/logic.1.txt lg/room.lgc lg/src" agilogic check lg/
 check "lg/RM.7" agilogic decompile --dialect lgc lg/R
 
 # agimidi: sounds or the command import first; import's options and MIDI files.
@@ -132,6 +135,11 @@ check "snd/SND.2.mid" agimidi import snd/
 check "tune.mid" agimidi import --no-drums tu
 check "" agimidi import --voices ""
 check "game lg snd" agimidi -o ""
+
+# agipng import: picture images (PIC.n.png, PIC.n.priority.png) among other files.
+mkdir art
+touch art/PIC.4.png art/pic.5.priority.png art/view.png art/PIC.6
+check "art/PIC.4.png art/pic.5.priority.png" agipng import art/
 
 if ((failures > 0)); then
     echo "$failures check(s) failed"

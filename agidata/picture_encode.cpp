@@ -1,0 +1,146 @@
+// The picture encoder: from a visual screen and a priority screen, commands that draw exactly
+// them.
+//
+// Strategy. Any pixel can be given any pair of values by a line drawn with the right screens
+// switched on, so exactness is easy; size comes from fills. Each pass takes the pixels that
+// still differ from the target on one screen, groups them by the value (or pair of values) they
+// are to take, and splits each group into 4-connected areas. A fill paints a whole blank area at
+// once, so only the pixels that would let it leak are drawn: those next to a blank pixel that
+// must stay blank, and, between two areas, the pixels of the smaller one. Those pixels are
+// traced into polylines, which a dynamic programme writes in the cheapest mix of corner,
+// relative and absolute line commands; then every piece of an area still blank gets a fill.
+// Colours whose fills need no other colour's walls fill straight after their lines, sharing the
+// colour change. Two plans are tried: one visual pass that paints the priority screen with it,
+// then a priority pass for what differs there still (control lines, depth bands); or a visual
+// pass alone, then the whole priority screen. The shortest result that draws the target exactly
+// is kept. Editing runs the same plans from the drawing of the original picture's commands.
+#include "agidata/picture_encode.h"
+
+#include <memory>
+
+#include "agidata/picture_encoding.h"
+
+namespace agidata {
+
+namespace {
+
+using picture::Pass;
+
+struct Plan {
+    Pass first;
+    bool priority_pass;
+};
+
+constexpr Plan kPlans[] = {
+    {Pass::visual_and_priority, true},
+    {Pass::visual_only, true},
+};
+
+// Where the drawing starts: the blank screens, or an original picture's drawing and state.
+struct Start {
+    std::span<const std::uint8_t> kept;  // the commands kept in front of the added ones
+    PictureEnd state;
+};
+
+std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
+                                   const PictureScreens& target, PictureWorkspace& workspace,
+                                   PictureScreens& screens, picture::TraceSpace& space) {
+    std::vector<std::uint8_t> bytes(start.kept.begin(), start.kept.end());
+    draw_picture(start.kept, screens, workspace);
+    picture::Writer w{bytes, {screens, workspace}};
+    w.drawing.visual_on = start.state.visual_on;
+    w.drawing.visual_colour = start.state.visual_colour;
+    w.drawing.priority_on = start.state.priority_on;
+    w.drawing.priority_colour = start.state.priority_colour;
+    w.drawing.pen = start.state.pen;
+    picture::encode_pass(w, target, plan.first, space);
+    if (plan.priority_pass) picture::encode_pass(w, target, Pass::priority_only, space);
+    bytes.push_back(0xFF);
+    return bytes;
+}
+
+// Every pixel that differs from what `start` draws, one line of one point each with its own
+// colours: exact whatever happens, and large.
+std::vector<std::uint8_t> plot_pixel_by_pixel(const Start& start, const PictureScreens& target,
+                                              PictureWorkspace& workspace,
+                                              PictureScreens& screens) {
+    std::vector<std::uint8_t> bytes(start.kept.begin(), start.kept.end());
+    draw_picture(start.kept, screens, workspace);
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (screens.visual[at] == target.visual[at] &&
+            screens.priority[at] == target.priority[at]) {
+            continue;
+        }
+        bytes.insert(bytes.end(), {0xF0, target.visual[at], 0xF2, target.priority[at], 0xF6,
+                                   static_cast<std::uint8_t>(at % kPictureWidth),
+                                   static_cast<std::uint8_t>(at / kPictureWidth)});
+    }
+    bytes.push_back(0xFF);
+    return bytes;
+}
+
+PictureEncoding encode_from(const Start& start, const PictureScreens& target,
+                            PictureWorkspace& workspace) {
+    auto screens = std::make_unique<PictureScreens>();
+    picture::TraceSpace space;
+    PictureEncoding best;
+    PictureEncoding first_failure;
+    for (const Plan& plan : kPlans) {
+        PictureEncoding tried;
+        tried.bytes = run_plan(plan, start, target, workspace, *screens, space);
+        if (best.exact && tried.bytes.size() >= best.bytes.size()) continue;
+        draw_picture(tried.bytes, *screens, workspace);
+        compare_screens(*screens, target, tried);
+        if (tried.exact) {
+            best = std::move(tried);
+        } else if (first_failure.x < 0) {
+            first_failure = std::move(tried);
+        }
+    }
+    if (best.exact) return best;
+    PictureEncoding plotted;
+    plotted.bytes = plot_pixel_by_pixel(start, target, workspace, *screens);
+    plotted.plotted_pixel_by_pixel = true;
+    draw_picture(plotted.bytes, *screens, workspace);
+    compare_screens(*screens, target, plotted);
+    return plotted.exact ? plotted : first_failure;
+}
+
+}  // namespace
+
+void compare_screens(const PictureScreens& drawn, const PictureScreens& target,
+                     PictureEncoding& result) {
+    result.exact = true;
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        const bool visual_differs = drawn.visual[at] != target.visual[at];
+        if (visual_differs || drawn.priority[at] != target.priority[at]) {
+            result.exact = false;
+            result.x = static_cast<int>(at % kPictureWidth);
+            result.y = static_cast<int>(at / kPictureWidth);
+            result.on_priority = !visual_differs;
+            return;
+        }
+    }
+}
+
+PictureEncoding encode_picture(const PictureScreens& target, PictureWorkspace& workspace) {
+    return encode_from({{}, PictureEnd{}}, target, workspace);
+}
+
+PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
+                                    const PictureScreens& target, PictureWorkspace& workspace) {
+    auto screens = std::make_unique<PictureScreens>();
+    const PictureEnd end = draw_picture_to_end(original, *screens, workspace);
+    PictureEncoding unchanged;
+    compare_screens(*screens, target, unchanged);
+    if (unchanged.exact) {
+        unchanged.bytes.assign(original.begin(), original.end());
+        return unchanged;
+    }
+    // A command byte added after an F0, F2 or F9 that lacks its operand would become that
+    // operand: such a last byte, which changed nothing, is left out.
+    const std::size_t kept = end.operand_missing ? end.end - 1 : end.end;
+    return encode_from({original.first(kept), end}, target, workspace);
+}
+
+}  // namespace agidata

@@ -1,0 +1,313 @@
+// One pass of the encoder over one screen (or the visual screen setting the priority screen
+// with it): the pixels that differ from the target, grouped by the colour they are to take,
+// are drawn with lines where a fill could not take them (they are not blank, or a fill would
+// leak through them into a neighbour that must stay as it is), then fills paint the rest.
+#include <algorithm>
+#include <vector>
+
+#include "agidata/picture_encoding.h"
+
+namespace agidata::picture {
+
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+enum PixelRole : std::uint8_t {
+    kLeave,  // already as the target wants
+    kFill,   // blank, to be filled
+    kDraw,   // to be drawn: not blank, or a wall of its area's fill
+};
+
+// One colour of the pass (the key of its pixels' target values) and what it must do.
+struct Colour {
+    std::uint16_t key = 0;
+    std::vector<std::uint32_t> drawn;      // pixels drawn by lines, in row order
+    std::vector<std::uint32_t> filled;     // pixels left to fills, in row order
+    std::vector<std::uint32_t> needs;      // colours whose lines must come before these fills
+    std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
+    std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
+    bool lines_done = false;
+    bool fills_done = false;
+};
+
+struct PassState {
+    Pass pass;
+    const PictureScreens& target;
+    const PictureScreens& now;
+    std::uint8_t blank;  // of the screen the pass's fills test
+    std::vector<std::uint16_t> keys;
+    std::vector<std::uint8_t> roles;
+    std::vector<std::uint32_t> area;       // the fill area (4-connected, one key) of a kFill pixel
+    std::vector<std::uint32_t> area_size;  // pixels of each area
+    std::vector<std::uint32_t> colour_of;  // by key: the colour's index, or kNone
+    // kDraw pixels whose colour's lines are still to come: any line may run over them.
+    std::vector<std::uint8_t> redrawn_later;
+    std::vector<std::uint8_t> may_cover;  // of the colour being traced
+    std::vector<Colour> colours;
+};
+
+bool tests_visual(Pass pass) {
+    return pass != Pass::priority_only;
+}
+
+std::uint8_t tested(const PassState& s, const PictureScreens& screens, std::size_t at) {
+    return tests_visual(s.pass) ? screens.visual[at] : screens.priority[at];
+}
+
+std::uint16_t key_of(Pass pass, const PictureScreens& target, std::size_t at) {
+    switch (pass) {
+        case Pass::visual_and_priority:
+            return static_cast<std::uint16_t>(target.visual[at] << 8 | target.priority[at]);
+        case Pass::visual_only:
+            return target.visual[at];
+        case Pass::priority_only:
+            break;
+    }
+    return target.priority[at];
+}
+
+void use_colours(Writer& w, Pass pass, std::uint16_t key) {
+    switch (pass) {
+        case Pass::visual_and_priority:
+            use_visual(w, static_cast<std::uint8_t>(key >> 8));
+            use_priority(w, static_cast<std::uint8_t>(key & 0xFF));
+            break;
+        case Pass::visual_only:
+            use_visual(w, static_cast<std::uint8_t>(key));
+            use_priority(w, std::nullopt);
+            break;
+        case Pass::priority_only:
+            use_visual(w, std::nullopt);
+            use_priority(w, static_cast<std::uint8_t>(key));
+            break;
+    }
+}
+
+// The up to four neighbours (left, right, up, down) of a pixel, through `visit(at)`.
+template <typename Visit>
+void for_each_neighbour(std::size_t at, Visit&& visit) {
+    const std::size_t x = at % kPictureWidth;
+    if (x > 0) visit(at - 1);
+    if (x + 1 < kPictureWidth) visit(at + 1);
+    if (at >= kPictureWidth) visit(at - kPictureWidth);
+    if (at + kPictureWidth < kPicturePixels) visit(at + kPictureWidth);
+}
+
+void assign_roles(PassState& s) {
+    s.keys.resize(kPicturePixels);
+    s.roles.resize(kPicturePixels);
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        s.keys[at] = key_of(s.pass, s.target, at);
+        const std::uint8_t wanted = tested(s, s.target, at);
+        const std::uint8_t is = tested(s, s.now, at);
+        s.roles[at] = is == wanted ? kLeave : is == s.blank ? kFill : kDraw;
+    }
+}
+
+// Labels the 4-connected areas of kFill pixels of one key.
+void find_areas(PassState& s) {
+    s.area.assign(kPicturePixels, kNone);
+    s.area_size.clear();
+    std::vector<std::uint32_t> stack;
+    for (std::size_t start = 0; start < kPicturePixels; ++start) {
+        if (s.roles[start] != kFill || s.area[start] != kNone) continue;
+        const auto id = static_cast<std::uint32_t>(s.area_size.size());
+        std::uint32_t size = 0;
+        s.area[start] = id;
+        stack.push_back(static_cast<std::uint32_t>(start));
+        while (!stack.empty()) {
+            const std::uint32_t at = stack.back();
+            stack.pop_back();
+            ++size;
+            for_each_neighbour(at, [&](std::size_t n) {
+                if (s.roles[n] == kFill && s.area[n] == kNone && s.keys[n] == s.keys[at]) {
+                    s.area[n] = id;
+                    stack.push_back(static_cast<std::uint32_t>(n));
+                }
+            });
+        }
+        s.area_size.push_back(size);
+    }
+}
+
+// Walls: a pixel to fill next to a blank one that stays blank is drawn; between two areas of
+// different keys one side is drawn, the smaller area's, so that the larger is left to its fill.
+void choose_walls(PassState& s) {
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] != kFill) continue;
+        bool wall = false;
+        for_each_neighbour(at, [&](std::size_t n) {
+            if (s.roles[n] == kLeave && tested(s, s.now, n) == s.blank) wall = true;
+        });
+        if (wall) s.roles[at] = kDraw;
+    }
+    auto smaller = [&](std::size_t a, std::size_t b) {
+        const std::uint32_t size_a = s.area_size[s.area[a]];
+        const std::uint32_t size_b = s.area_size[s.area[b]];
+        return size_a != size_b ? size_a < size_b : s.area[a] < s.area[b];
+    };
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] != kFill) continue;
+        for_each_neighbour(at, [&](std::size_t n) {
+            if (s.roles[at] != kFill || s.roles[n] != kFill || s.keys[n] == s.keys[at]) return;
+            s.roles[smaller(at, n) ? at : n] = kDraw;
+        });
+    }
+}
+
+Colour& colour_for(PassState& s, std::uint16_t key) {
+    if (s.colour_of[key] == kNone) {
+        s.colour_of[key] = static_cast<std::uint32_t>(s.colours.size());
+        Colour& c = s.colours.emplace_back();
+        c.key = key;
+    }
+    return s.colours[s.colour_of[key]];
+}
+
+void gather_colours(PassState& s) {
+    s.colour_of.assign(65536, kNone);
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] == kLeave) continue;
+        Colour& c = colour_for(s, s.keys[at]);
+        (s.roles[at] == kFill ? c.filled : c.drawn).push_back(static_cast<std::uint32_t>(at));
+    }
+    // A colour's fills wait for the lines of the other colours that wall them in while blank.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] != kFill) continue;
+        for_each_neighbour(at, [&](std::size_t n) {
+            if (s.roles[n] == kDraw && s.keys[n] != s.keys[at] && tested(s, s.now, n) == s.blank) {
+                waits.emplace_back(s.colour_of[s.keys[at]], s.colour_of[s.keys[n]]);
+            }
+        });
+    }
+    std::sort(waits.begin(), waits.end());
+    waits.erase(std::unique(waits.begin(), waits.end()), waits.end());
+    for (const auto& [waiting, first] : waits) {
+        s.colours[waiting].needs.push_back(first);
+        s.colours[first].needed_by.push_back(waiting);
+        ++s.colours[waiting].waiting_for;
+    }
+}
+
+// The colour's lines may run over its own pixels that are not left to a fill (which would cut
+// the fill's area), and over pixels that other colours' lines draw later; its pens over all of
+// its own pixels, as a pen's box covers an area whole.
+void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
+    c.lines_done = true;
+    for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
+    if (c.drawn.empty()) return;
+    use_colours(w, s.pass, c.key);
+    s.may_cover = s.redrawn_later;
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.keys[at] == c.key) s.may_cover[at] = s.roles[at] == kFill ? kPensOnly : kAnyLine;
+    }
+    trace_and_write_lines(w, {s.may_cover, c.drawn}, space);
+    for (std::uint32_t at : c.drawn) s.redrawn_later[at] = 0;
+}
+
+// One fill for each piece of the colour's area that is still blank.
+void write_colour_fills(Writer& w, PassState& s, Colour& c, std::vector<std::uint8_t>& seen) {
+    c.fills_done = true;
+    if (c.filled.empty()) return;
+    std::vector<Pixel> seeds;
+    std::vector<std::uint32_t> stack;
+    const std::uint8_t blank = s.blank;
+    auto open = [&](std::size_t at) {
+        return !seen[at] && s.keys[at] == c.key && s.roles[at] == kFill &&
+               tested(s, w.drawing.screens, at) == blank;
+    };
+    for (std::uint32_t start : c.filled) {
+        if (!open(start)) continue;
+        seeds.push_back(pixel_at(start));
+        seen[start] = 1;
+        stack.push_back(start);
+        while (!stack.empty()) {
+            const std::uint32_t at = stack.back();
+            stack.pop_back();
+            for_each_neighbour(at, [&](std::size_t n) {
+                if (open(n)) {
+                    seen[n] = 1;
+                    stack.push_back(static_cast<std::uint32_t>(n));
+                }
+            });
+        }
+    }
+    use_colours(w, s.pass, c.key);
+    write_fills(w, seeds);
+}
+
+bool is_erasing(const PassState& s, const Colour& c) {
+    switch (s.pass) {
+        case Pass::visual_and_priority:
+            return (c.key >> 8) == s.blank;
+        case Pass::visual_only:
+        case Pass::priority_only:
+            break;
+    }
+    return c.key == s.blank;
+}
+
+// Colours whose fills can follow their lines at once come first, keeping one colour change
+// for both; when none can, the colour whose lines the most others wait for draws its lines and
+// fills later. Lines in the blank colour come last, as they would open walls.
+void write_colours(Writer& w, PassState& s, TraceSpace& space) {
+    std::vector<std::uint8_t> seen(kPicturePixels, 0);
+    s.redrawn_later.resize(kPicturePixels);
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        s.redrawn_later[at] = s.roles[at] == kDraw ? 1 : 0;
+    }
+    for (;;) {
+        Colour* ready = nullptr;
+        Colour* most_awaited = nullptr;
+        for (Colour& c : s.colours) {
+            if (c.lines_done || is_erasing(s, c)) continue;
+            if (c.waiting_for == 0) {
+                ready = &c;
+                break;
+            }
+            if (!most_awaited || c.needed_by.size() > most_awaited->needed_by.size()) {
+                most_awaited = &c;
+            }
+        }
+        if (ready) {
+            write_colour_lines(w, s, *ready, space);
+            write_colour_fills(w, s, *ready, seen);
+        } else if (most_awaited) {
+            write_colour_lines(w, s, *most_awaited, space);
+        } else {
+            break;
+        }
+    }
+    for (Colour& c : s.colours) {
+        if (!c.fills_done && !is_erasing(s, c)) write_colour_fills(w, s, c, seen);
+    }
+    for (Colour& c : s.colours) {
+        if (is_erasing(s, c)) write_colour_lines(w, s, c, space);
+    }
+}
+
+}  // namespace
+
+void encode_pass(Writer& w, const PictureScreens& target, Pass pass, TraceSpace& space) {
+    PassState s{pass,
+                target,
+                w.drawing.screens,
+                static_cast<std::uint8_t>(tests_visual(pass) ? 15 : 4),
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                {},
+                {}};
+    assign_roles(s);
+    find_areas(s);
+    choose_walls(s);
+    gather_colours(s);
+    write_colours(w, s, space);
+}
+
+}  // namespace agidata::picture
