@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
 
 #include "agimidi/convert.h"
 #include "agimidi/import_notes.h"
@@ -97,12 +96,13 @@ int mapped_voice(const std::vector<VoiceSources>& map, const SourceNote& note) {
     return kNowhere;
 }
 
-// Each note's destination. Tracks that carry a voice's stored notes play that voice.
+// Each note's destination. Tracks that carry a voice's stored notes play that voice, unless
+// --voices says otherwise: then the stored notes are not used either.
 std::vector<int> destinations(Import& run, const midi::MidiFile& file,
                               std::array<int, kSoundVoices>& claimed_by_track) {
     claimed_by_track.fill(-1);
     std::vector<int> track_voice(file.tracks.size(), kNowhere);
-    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+    for (std::size_t t = 0; t < file.tracks.size() && !run.settings.voices; ++t) {
         for (const midi::Event& event : file.tracks[t].events) {
             if (std::optional<StoredVoice> stored = read_voice_notes(event)) {
                 if (claimed_by_track[stored->voice] >= 0) continue;
@@ -136,39 +136,53 @@ std::vector<int> destinations(Import& run, const midi::MidiFile& file,
     return where;
 }
 
-// The stored note that `placed` is, unchanged, or -1.
-int find_stored(const Import& run, std::size_t voice, const Placed& placed,
-                std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>>& by_time) {
-    const SourceNote& note = run.notes[placed.source];
-    if (note.pieces.size() != 1) return -1;
-    auto found = by_time.find({placed.start, placed.end});
-    if (found == by_time.end()) return -1;
-    const SoundVoice& stored = *run.stored[voice];
-    for (auto candidate = found->second.begin(); candidate != found->second.end(); ++candidate) {
-        const std::optional<NoteForm> form = note_form(voice, stored[*candidate]);
-        if (!form || form->key != note.key || form->velocity != note.velocity) continue;
-        if (voice != kNoiseVoice && form->bend != note.pieces[0].bend) continue;
-        if (attenuation_of_decibels(note.pieces[0].decibels) !=
-            agidata::attenuation(stored[*candidate])) {
-            continue;
-        }
-        const int index = *candidate;
-        found->second.erase(candidate);
-        return index;
-    }
-    return -1;
-}
+// The sounding stored notes of a voice by their times, each taken by one placed note at most.
+struct StoredTimes {
+    struct At {
+        std::int64_t start;
+        std::int64_t end;
+        int index;
+        auto operator<=>(const At&) const = default;
+    };
+    std::vector<At> notes;  // in order of start, end, index
+    std::vector<bool> taken;
+};
 
-std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> stored_by_time(
-    const SoundVoice& stored, std::size_t voice) {
-    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> by_time;
+StoredTimes stored_times(const SoundVoice& stored, std::size_t voice) {
+    StoredTimes times;
     std::int64_t tick = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::int64_t end = tick + stored[i].duration;
-        if (note_form(voice, stored[i])) by_time[{tick, end}].push_back(static_cast<int>(i));
+        if (note_form(voice, stored[i])) times.notes.push_back({tick, end, static_cast<int>(i)});
         tick = end;
     }
-    return by_time;
+    std::sort(times.notes.begin(), times.notes.end());
+    times.taken.assign(times.notes.size(), false);
+    return times;
+}
+
+// The stored note that `placed` is, unchanged, or -1: one of the same times, as export writes
+// it with the note's key, bend and velocity, and its loudness.
+int find_stored(const Import& run, std::size_t voice, const Placed& placed, StoredTimes& times) {
+    const SourceNote& note = run.notes[placed.source];
+    if (note.pieces.size() != 1) return -1;
+    const SoundVoice& stored = *run.stored[voice];
+    auto at = std::lower_bound(times.notes.begin(), times.notes.end(),
+                               StoredTimes::At{placed.start, placed.end, -1});
+    for (; at != times.notes.end() && at->start == placed.start && at->end == placed.end; ++at) {
+        const std::size_t slot = static_cast<std::size_t>(at - times.notes.begin());
+        if (times.taken[slot]) continue;
+        const SoundNote& candidate = stored[at->index];
+        const std::optional<NoteForm> form = note_form(voice, candidate);
+        if (!form || form->key != note.key || form->velocity != note.velocity) continue;
+        if (voice != kNoiseVoice && form->bend != note.pieces[0].bend) continue;
+        if (attenuation_of_decibels(note.pieces[0].decibels) != agidata::attenuation(candidate)) {
+            continue;
+        }
+        times.taken[slot] = true;
+        return at->index;
+    }
+    return -1;
 }
 
 // The note on the grid of ticks, inside --from and --to, its pieces turned into what `voice`
@@ -433,8 +447,8 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     }
     for (std::size_t v = 0; v < kSoundVoices; ++v) {
         if (run.stored[v]) {
-            auto by_time = stored_by_time(*run.stored[v], v);
-            for (Placed& placed : fixed[v]) placed.raw = find_stored(run, v, placed, by_time);
+            StoredTimes times = stored_times(*run.stored[v], v);
+            for (Placed& placed : fixed[v]) placed.raw = find_stored(run, v, placed, times);
         }
         // Notes that round to no time at all make no sound: only stored notes keep them.
         std::erase_if(fixed[v], [&](const Placed& p) {
