@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "agidata/resource_kind.h"
+
 namespace agidata {
 
 // What one argument byte of a logic command stands for; the source letters are v f m o i s w c.
@@ -33,6 +35,9 @@ struct LogicCommand {
     // The argument (from 1) that holds a message number, or a variable holding one; 0: none.
     std::uint8_t message_argument;
     bool message_via_variable;
+    // The number argument (from 1) that names a resource of `resource_kind`; 0: none.
+    std::uint8_t resource_argument;
+    ResourceKind resource_kind;
 };
 
 // Bytes of the code that are not commands.

@@ -84,6 +84,16 @@ void skip_to_line_end(Lexer& lexer) {
     }
 }
 
+// Whether only blanks stand before `at` on its line. A `[` there starts a comment in `.txt`
+// too, where it means nothing else: a file of #defines with either dialect's comments serves
+// sources of both.
+bool at_line_start(const Lexer& lexer) {
+    for (std::size_t i = lexer.line_start; i < lexer.at; ++i) {
+        if (lexer.text[i] != ' ' && lexer.text[i] != '\t') return false;
+    }
+    return true;
+}
+
 void error_here(Lexer& lexer, std::size_t start, std::string_view message) {
     Token at = make_token(lexer, TokenKind::end, start);
     add_error(lexer.state, at, message);
@@ -261,7 +271,7 @@ void lex_one(Lexer& lexer) {
     const bool lgc = lexer.state.dialect == Dialect::lgc;
     const std::string_view rest = lexer.text.substr(lexer.at);
     if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") || (lgc && c == '[')) {
+    } else if (rest.starts_with("//") || (c == '[' && (lgc || at_line_start(lexer)))) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {
         skip_block_comment(lexer);

@@ -25,7 +25,7 @@ DecompileResult refused(std::size_t offset, std::string reason) {
 }  // namespace
 
 DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dialect,
-                                const LogicGame& game) {
+                                const LogicGame& game, const SourceNames* names) {
     const std::optional<std::uint16_t> code_length = agidata::u16le_at(logic, 0);
     if (!code_length) return refused(0, "shorter than its code length field");
     if (logic.size() - 2 < *code_length) {
@@ -58,8 +58,8 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
         indexed = game;
         index_logic_game(indexed);
     }
-    const PrintContext context{code,   walk, *blocks, *messages, game.index.built ? game : indexed,
-                               dialect};
+    const PrintContext context{code,    walk, *blocks, *messages, game.index.built ? game : indexed,
+                               dialect, names};
     MissingGameFiles missing;
     std::optional<std::string> source = print_logic(context, fault, missing);
     if (!source) return refused(fault.offset + 2, fault.reason);

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "agilogic/decompile_names.h"
 #include "agilogic/dialect.h"
 #include "agilogic/logic_game.h"
 
@@ -23,7 +24,9 @@ struct DecompileResult {
 
 // Decompiles one LOGIC resource (code length, code, message section, encrypted or plain) to
 // source that compiles back to the same bytes.
+// With `names`, values are written by their names where it has them (and its files are
+// #included at the top).
 DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dialect,
-                                const LogicGame& game);
+                                const LogicGame& game, const SourceNames* names = nullptr);
 
 }  // namespace agilogic

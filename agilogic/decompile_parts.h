@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "agidata/logic_code.h"
+#include "agilogic/decompile_names.h"
 #include "agilogic/dialect.h"
 #include "agilogic/logic_game.h"
 
@@ -69,6 +70,7 @@ struct PrintContext {
     const DecompiledMessages& messages;
     const LogicGame& game;
     Dialect dialect;
+    const SourceNames* names = nullptr;  // nothing: numbers everywhere
 };
 
 // The whole source: the code as statements and blocks, then a #message line for every present

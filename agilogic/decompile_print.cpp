@@ -56,6 +56,33 @@ struct Printer {
         number(value);
     }
 
+    // The value's name where the source has one for it, else `letter` and the number.
+    void named(NameKind kind, char letter, std::uint8_t value) {
+        if (context.names) {
+            const std::string& name =
+                context.names->by_value[static_cast<std::size_t>(kind)][value];
+            if (!name.empty()) {
+                out += name;
+                return;
+            }
+        }
+        lettered(letter, value);
+    }
+
+    // A number that names a resource of `kind`: by the .wag's name where it has one.
+    void resource(agidata::ResourceKind kind, std::uint8_t value) {
+        if (context.names) {
+            const std::string& name =
+                context.names->by_value[static_cast<std::size_t>(NameKind::logic) +
+                                        agidata::index_of(kind)][value];
+            if (!name.empty()) {
+                out += name;
+                return;
+            }
+        }
+        number(value);
+    }
+
     void indent(int depth) { out.append(2 * static_cast<std::size_t>(depth), ' '); }
 
     void message(std::uint8_t n) {
@@ -78,7 +105,7 @@ struct Printer {
                 return;
             }
         }
-        lettered('i', n);
+        named(NameKind::item, 'i', n);
     }
 
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
@@ -98,29 +125,29 @@ struct Printer {
                 number(value);
                 break;
             case ArgumentKind::variable:
-                lettered('v', value);
+                named(NameKind::variable, 'v', value);
                 break;
             case ArgumentKind::flag:
-                lettered('f', value);
+                named(NameKind::flag, 'f', value);
                 break;
             case ArgumentKind::message:
                 message(value);
                 break;
             case ArgumentKind::object:
-                lettered('o', value);
+                named(NameKind::object, 'o', value);
                 break;
             case ArgumentKind::item:
                 item(value);
                 break;
             case ArgumentKind::string:
-                lettered('s', value);
+                named(NameKind::string, 's', value);
                 break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
                 lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
                 break;
             case ArgumentKind::controller:
-                lettered('c', value);
+                named(NameKind::controller, 'c', value);
                 break;
         }
     }
@@ -130,7 +157,11 @@ struct Printer {
         out += '(';
         for (std::size_t a = 0; a < command.argument_count; ++a) {
             if (a > 0) out += ',';
-            argument(command.kinds[a], context.code[arguments + a]);
+            if (a + 1 == command.resource_argument) {
+                resource(command.resource_kind, context.code[arguments + a]);
+            } else {
+                argument(command.kinds[a], context.code[arguments + a]);
+            }
         }
         out += ')';
     }
@@ -141,7 +172,7 @@ struct Printer {
         for (const AssignmentForm& form : kAssignments) {
             if (form.opcode != instruction.opcode) continue;
             if (form.first_indirect) out += '*';
-            lettered('v', code[instruction.arguments]);
+            argument(command.kinds[0], code[instruction.arguments]);
             out += form.op;
             if (command.argument_count == 2) {
                 if (form.second_indirect) out += '*';
@@ -158,7 +189,7 @@ struct Printer {
         const std::span<const std::uint8_t> code = context.code;
         if (item.opcode >= 0x01 && item.opcode <= 0x06) {
             const LogicCommand& command = agidata::logic_tests()[item.opcode];
-            lettered('v', code[item.arguments]);
+            argument(command.kinds[0], code[item.arguments]);
             out += kComparisons[item.opcode - 1][negated ? 1 : 0];
             argument(command.kinds[1], code[item.arguments + 1]);
             return;
@@ -314,6 +345,14 @@ std::optional<std::string> print_logic(const PrintContext& context, DecompileFau
                                        MissingGameFiles& missing) {
     Printer printer{context, fault, missing, {}};
     printer.out.reserve(context.code.size() * 8);
+    if (context.names && !context.names->includes.empty()) {
+        for (const std::string& include : context.names->includes) {
+            printer.out += "#include ";
+            append_quoted(printer.out, include);
+            printer.out += '\n';
+        }
+        printer.out += '\n';
+    }
     if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
     printer.labels_at(context.code.size());
     const DecompiledMessages& messages = context.messages;

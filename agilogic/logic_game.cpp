@@ -55,8 +55,9 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
            CaseInsensitiveEqual{}(text.substr(0, prefix.size()), prefix);
 }
 
-// `#define NAME VALUE` lines; comments (`[`, `//`) and other lines are passed over.
-std::vector<Define> read_globals(std::string_view text) {
+}  // namespace
+
+std::vector<Define> read_defines(std::string_view text) {
     std::vector<Define> defines;
     for_each_line(text, [&](std::string_view line) {
         line = trimmed(line);
@@ -83,6 +84,8 @@ std::vector<Define> read_globals(std::string_view text) {
     return defines;
 }
 
+namespace {
+
 std::string unquoted(std::string_view value) {
     value = trimmed(value);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -95,6 +98,9 @@ std::string unquoted(std::string_view value) {
 // resource N, and the game's ID, version and about texts.
 void read_wag(std::string_view text, LogicGame& game) {
     constexpr std::string_view kResourceSections[] = {"Logic", "Picture", "View", "Sound"};
+    constexpr agidata::ResourceKind kSectionKinds[] = {
+        agidata::ResourceKind::Logic, agidata::ResourceKind::Picture, agidata::ResourceKind::View,
+        agidata::ResourceKind::Sound};
     std::string section;
     for_each_line(text, [&](std::string_view line) {
         line = trimmed(line);
@@ -113,14 +119,15 @@ void read_wag(std::string_view text, LogicGame& game) {
         if (same(key, "GameVersion")) game.game_version = value;
         if (same(key, "GameAbout") || same(key, "About")) game.game_about = value;
         if (!same(key, "ID") || value.empty()) return;
-        for (std::string_view kind : kResourceSections) {
+        for (std::size_t k = 0; k < std::size(kResourceSections); ++k) {
+            const std::string_view kind = kResourceSections[k];
             if (!starts_with_ignoring_case(section, kind)) continue;
             const std::string_view digits = std::string_view(section).substr(kind.size());
             if (digits.empty() || digits.size() > 3 ||
                 digits.find_first_not_of("0123456789") != std::string_view::npos) {
                 continue;
             }
-            game.resource_names.push_back({value, std::string(digits)});
+            game.resource_names.push_back({value, std::string(digits), kSectionKinds[k]});
             if (kind == "Logic") game.logic_ids.push_back({value, std::string(digits)});
         }
     });
@@ -185,7 +192,8 @@ void index_logic_game(LogicGame& game) {
     index.names.emplace("gameVersionMsg", as_string_token(game.game_version));
     index.names.emplace("gameAboutMsg", as_string_token(game.game_about));
     for (const Define& define : game.globals) index.names.emplace(define.name, define.value);
-    for (const Define& define : game.resource_names) index.names.emplace(define.name, define.value);
+    for (const ResourceName& define : game.resource_names)
+        index.names.emplace(define.name, define.value);
     for (const agidata::LogicCommand& action : agidata::logic_actions()) {
         index.actions.emplace(action.name, &action);
     }
@@ -241,7 +249,7 @@ LogicGameRead load_logic_game(const std::string& folder) {
     const std::string globals_path = in_folder(folder, "globals.txt");
     if (exists(globals_path)) {
         if (std::optional<std::string> text = read_text_file(globals_path, read.errors)) {
-            game.globals = read_globals(*text);
+            game.globals = read_defines(*text);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agidata/logic_commands.h"
+#include "agidata/resource_kind.h"
 #include "agidata/words_tok.h"
 #include "agilogic/name_lookup.h"
 
@@ -17,6 +18,13 @@ namespace agilogic {
 struct Define {
     std::string name;
     std::string value;
+};
+
+// A resource's name in the .wag: its ID, its number, and the kind of its section.
+struct ResourceName {
+    std::string name;
+    std::string value;
+    agidata::ResourceKind kind = agidata::ResourceKind::Logic;
 };
 
 // The game's names made into lookups once, so that each compile of a game's many logics finds
@@ -45,7 +53,7 @@ struct LogicGame {
     std::vector<agidata::VocabularyWord> words;     // WORDS.TOK, in file order
     bool has_words = false;                         // a WORDS.TOK file was read
     std::vector<Define> globals;                    // globals.txt's #defines, in file order
-    std::vector<Define> resource_names;             // the .wag's resource IDs ("rm4.orch_pit" 4)
+    std::vector<ResourceName> resource_names;       // the .wag's resource IDs ("rm4.orch_pit" 4)
     std::vector<Define> logic_ids;                  // those of them in [LogicN] sections
     std::string game_id, game_version, game_about;  // the .wag's GameID, GameVersion, About
     // Filled by index_logic_game (load_logic_game calls it). A game whose index is not built is
@@ -60,6 +68,10 @@ struct LogicGameRead {
     LogicGame game;
     std::vector<std::string> errors;  // "FILE: reason" for each file that could not be read
 };
+
+// The `#define NAME VALUE` lines of a file such as globals.txt, in file order; comments of
+// either dialect (`[`, `//`) and other lines are passed over.
+std::vector<Define> read_defines(std::string_view text);
 
 // Reads OBJECT and WORDS.TOK (any letter case), globals.txt and the .wag file from `folder`.
 LogicGameRead load_logic_game(const std::string& folder);

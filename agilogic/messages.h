@@ -6,7 +6,8 @@
 namespace agilogic::text {
 
 inline constexpr const char kUsage[] =
-    "Usage: agilogic decompile [--dialect txt|lgc] [--force] [-o DIR|-] [LOGIC...]\n"
+    "Usage: agilogic decompile [--dialect txt|lgc] [--names FILE]... [--no-names] [--force]\n"
+    "                          [-o DIR|-] [LOGIC...]\n"
     "       agilogic compile [--dialect txt|lgc] [-Werror] [-o FILE|-] [SOURCE...]\n"
     "       agilogic check [--dialect txt|lgc] [-Werror] [SOURCE...]\n"
     "       agilogic help\n"
@@ -23,6 +24,10 @@ inline constexpr const char kUsage[] =
     "help\t\tShow this text.\n"
     "--dialect D\tThe source dialect: txt or lgc (default: txt for decompile; for compile,\n"
     "\t\tlgc for .lgc files and txt for the others).\n"
+    "--names FILE\tWrite the names of FILE's #define lines for the numbers they stand\n"
+    "\t\tfor, and #include FILE (decompile; may be given again). In lgc the\n"
+    "\t\tgame's names (reserved, globals.txt, the .wag's IDs) are written too.\n"
+    "--no-names\tWrite numbers, not the game's names (decompile, lgc).\n"
     "--force\t\tReplace sources that differ from what decompiling writes.\n"
     "-Werror\t\tTake every warning as an error.\n"
     "-o DIR\t\tThe folder the sources go to (decompile; default src).\n"
@@ -67,8 +72,6 @@ inline constexpr const char kEditedSource[] =
     "replaces it).\n";
 // %s: the game file, %s: the folder, %s: what is written as numbers.
 inline constexpr const char kNoGameFile[] = "%s: warning: not in %s; %s are written as numbers\n";
-// %s: a names file, %s: why it cannot be read.
-inline constexpr const char kNamesFileError[] = "%s: %s\n";
 // %s: the standard output's error.
 inline constexpr const char kStandardOutputError[] = "standard output: %s\n";
 // %zu: the count, %s: the folder.

@@ -56,11 +56,11 @@ bool takes(Command command, std::string_view option) {
     if (option == "--dialect") return true;
     if (option == "-o") return command != Command::check;
     if (option == "-Werror") return compiles;
-    return decompile && option == "--force";
+    return decompile && (option == "--names" || option == "--no-names" || option == "--force");
 }
 
 bool takes_value(std::string_view option) {
-    return option == "--dialect" || option == "-o";
+    return option == "--dialect" || option == "-o" || option == "--names";
 }
 
 }  // namespace
@@ -99,6 +99,7 @@ std::optional<int> parse_options(const std::vector<std::string>& args, Settings&
             return usage();
         }
         if (!takes_value(arg)) {
+            if (arg == "--no-names") settings.no_names = true;
             if (arg == "--force") settings.force = true;
             if (arg == "-Werror") settings.warnings_are_errors = true;
             continue;
@@ -110,6 +111,8 @@ std::optional<int> parse_options(const std::vector<std::string>& args, Settings&
         const std::string& value = args[++i];
         if (arg == "-o") {
             settings.output = value;
+        } else if (arg == "--names") {
+            settings.names.push_back(value);
         } else if (value == "txt") {
             settings.dialect = Dialect::txt;
         } else if (value == "lgc") {

@@ -18,6 +18,8 @@ struct Settings {
     std::optional<Dialect> dialect;     // nothing: the default of the command (and extension)
     std::optional<std::string> output;  // "-": standard output
     std::vector<std::string> inputs;    // LOGIC or SOURCE files; empty: the defaults
+    std::vector<std::string> names;     // --names files, in the order given
+    bool no_names = false;              // --no-names: not even the game's names (lgc)
     bool force = false;                 // --force: replace edited sources
     bool warnings_are_errors = false;   // -Werror
 };

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "agidata/path_case.h"
@@ -54,6 +56,36 @@ bool holds_other_source(const std::string& path, const std::vector<std::uint8_t>
     return loaded.status != agidata::LoadStatus::Ok || loaded.bytes != bytes;
 }
 
+// `path` as an #include in a source of `folder` writes it: relative, with '/' between names.
+std::string include_name(const std::string& path, const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path from =
+        std::filesystem::absolute(platform::path_from_utf8(folder), error);
+    const std::filesystem::path file =
+        std::filesystem::absolute(platform::path_from_utf8(path), error);
+    std::string name = platform::utf8_from_path(file.lexically_relative(from));
+    if (name.empty()) name = platform::utf8_from_path(file);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
+// The names files, read; nothing after reporting one that cannot be read.
+std::optional<std::vector<NamesFile>> read_names_files(const Settings& settings,
+                                                       const std::string& folder) {
+    std::vector<NamesFile> files;
+    for (const std::string& path : settings.names) {
+        const agidata::LoadedFile loaded = agidata::load_whole_file(path);
+        if (loaded.status != agidata::LoadStatus::Ok) {
+            agidata::report_error(path, loaded.error);
+            return std::nullopt;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(loaded.bytes.data()),
+                                    loaded.bytes.size());
+        files.push_back({include_name(path, folder), read_defines(text)});
+    }
+    return files;
+}
+
 }  // namespace
 
 int run_decompile(const Settings& settings, const LogicGame& game) {
@@ -79,6 +111,13 @@ int run_decompile(const Settings& settings, const LogicGame& game) {
         logics.push_back({*number, input});
     }
     const bool to_standard_output = settings.output == "-";
+    const std::optional<std::vector<NamesFile>> names_files =
+        read_names_files(settings, to_standard_output ? "." : folder);
+    if (!names_files) return 1;
+    std::optional<SourceNames> names;
+    if (!names_files->empty() || (dialect == Dialect::lgc && !settings.no_names)) {
+        names = make_source_names(game, dialect, !settings.no_names, *names_files);
+    }
     bool words_as_numbers = false;
     bool items_as_numbers = false;
 
@@ -98,7 +137,8 @@ int run_decompile(const Settings& settings, const LogicGame& game) {
             failed = true;
             continue;
         }
-        DecompileResult result = decompile_logic(loaded.bytes, dialect, game);
+        DecompileResult result =
+            decompile_logic(loaded.bytes, dialect, game, names ? &*names : nullptr);
         if (!result.ok) {
             std::fprintf(stderr, text::kCannotDecompile, logic.path.c_str(), result.error_offset,
                          result.error.c_str());

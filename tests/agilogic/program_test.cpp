@@ -336,3 +336,46 @@ TEST(Decompile, WithoutWordsAndItemsNumbersAndOneWarningEach) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Decompile, NamesFromAFileAndTheGameAndBackToTheSameBytes) {
+    testsupport::WorkDir dir;
+    write_sample_tree();
+    const auto game = testsupport::read_tree("lgc");
+    testsupport::write_file("defs/names.txt",
+                            bytes_of("[ either dialect's comments\n#define speed v10\n"));
+    testsupport::write_file("game.wag", bytes_of("[Logic1]\nID = rm.one\n"));
+    // v10 is `speed` where the file alone names it; in lgc it is also the reserved
+    // animationInterval, and a value of two names is written as its number.
+    const struct {
+        std::vector<std::string> args;
+        const char* first_lines;
+        const char* v10;
+    } cases[] = {
+        {{"decompile", "--names", "defs/names.txt"},
+         "#include \"../defs/names.txt\"\n\nif (isset(f5)) {",
+         "speed"},
+        {{"decompile", "--dialect", "lgc", "--names", "defs/names.txt"},
+         "#include \"../defs/names.txt\"\n\nif (isset(newRoom)) {",
+         "v10"},
+        {{"decompile", "--dialect", "lgc"}, "if (isset(newRoom)) {", "animationInterval"},
+        {{"decompile", "--dialect", "lgc", "--no-names"}, "if (isset(f5)) {", "v10"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all("src");
+        const Outcome decompiled = run_agilogic(c.args);
+        ASSERT_EQ(decompiled.status, 0) << decompiled.errors;
+        const bool lgc = fs::exists("src/logic.1.lgc");
+        const std::string source =
+            text_of(testsupport::read_file(lgc ? "src/logic.1.lgc" : "src/logic.1.txt"));
+        EXPECT_TRUE(source.starts_with(c.first_lines)) << source;
+        EXPECT_NE(source.find(std::string(c.v10) + " = 3;"), std::string::npos) << source;
+        fs::remove_all("lgc");
+        const Outcome compiled = run_agilogic({"compile"});
+        ASSERT_EQ(compiled.status, 0) << compiled.errors;
+        EXPECT_EQ(testsupport::read_tree("lgc"), game);
+    }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "agidata/whole_file.h"
 #include "agilogic/compile.h"
 #include "agilogic/decompile.h"
+#include "agilogic/decompile_names.h"
 #include "tests/support/logic_builder.h"
 
 namespace {
@@ -34,30 +35,44 @@ struct RoundTrip {
     Bytes compiled;
 };
 
-RoundTrip round_trip(const Bytes& logic, Dialect dialect, const agilogic::LogicGame& game) {
+// With `names_file`, the source names what it can by the #defines of that text (included as
+// "names.txt") and, in `.lgc`, by the game's names.
+RoundTrip round_trip(const Bytes& logic, Dialect dialect, const agilogic::LogicGame& game,
+                     const std::optional<std::string>& names_file = std::nullopt) {
     RoundTrip trip;
-    const agilogic::DecompileResult result = agilogic::decompile_logic(logic, dialect, game);
+    std::optional<agilogic::SourceNames> names;
+    if (names_file) {
+        names = agilogic::make_source_names(game, dialect, true,
+                                            {{"names.txt", agilogic::read_defines(*names_file)}});
+    }
+    const agilogic::DecompileResult result =
+        agilogic::decompile_logic(logic, dialect, game, names ? &*names : nullptr);
     trip.decompiled = result.ok;
     trip.source = result.source;
     trip.error = result.error;
     if (!result.ok) return trip;
-    const agilogic::CompileResult compiled =
-        agilogic::compile_logic(dialect == Dialect::lgc ? "logic.lgc" : "logic.txt", result.source,
-                                dialect, game, [](const std::string&) { return std::nullopt; });
+    const agilogic::CompileResult compiled = agilogic::compile_logic(
+        dialect == Dialect::lgc ? "logic.lgc" : "logic.txt", result.source, dialect, game,
+        [&](const std::string& path) -> std::optional<std::string> {
+            if (names_file && path == "names.txt") return *names_file;
+            return std::nullopt;
+        });
     for (const std::string& error : compiled.diagnostics) trip.error += error + "\n";
     trip.compiled = compiled.logic;
     return trip;
 }
 
-void expect_round_trip(const Bytes& logic, const agilogic::LogicGame& game, const char* what) {
+void expect_round_trip(const Bytes& logic, const agilogic::LogicGame& game, const char* what,
+                       const std::optional<std::string>& names_file = std::nullopt) {
     // Plain messages (AGI v3) come back encrypted, as compiling writes them.
     Bytes expected = logic;
     if (agidata::detect_message_form(logic) == agidata::MessageForm::Plain) {
         agidata::toggle_message_encryption(expected);
     }
     for (const Dialect dialect : {Dialect::txt, Dialect::lgc}) {
-        const RoundTrip trip = round_trip(logic, dialect, game);
+        const RoundTrip trip = round_trip(logic, dialect, game, names_file);
         ASSERT_TRUE(trip.decompiled) << what << ": " << trip.error;
+        if (names_file) EXPECT_TRUE(trip.source.starts_with("#include \"names.txt\"\n"));
         EXPECT_EQ(trip.compiled, expected)
             << what << (dialect == Dialect::lgc ? " (lgc)" : " (txt)") << "\n"
             << trip.error << trip.source;
@@ -110,6 +125,44 @@ TEST(RoundTrip, SampleGamesInBothDialects) {
     }
 }
 
+// A names file with a name for every value of every lettered kind ("nv12" for v12), some of
+// them shadowed by a second definition; and a game whose .wag names every logic, view and sound.
+std::string every_name() {
+    std::string text = "[ names of both dialects' comments\n// every value\n";
+    for (const char letter : {'v', 'f', 'o', 's', 'i', 'c'}) {
+        for (int n = 0; n < 256; ++n) {
+            const std::string value = letter + std::to_string(n);
+            text += "#define n" + value + " " + value + "\n";
+        }
+    }
+    return text + "#define nv1 v2\n#define alias nf9\n";
+}
+
+agilogic::LogicGame named_game() {
+    agilogic::LogicGame game = sample_game();
+    game.globals = {{"egoX", "v40"}, {"doorOpen", "f60"}};
+    for (int n = 0; n < 256; ++n) {
+        const std::string number = std::to_string(n);
+        game.resource_names.push_back({"rm" + number, number, agidata::ResourceKind::Logic});
+        game.resource_names.push_back({"view" + number, number, agidata::ResourceKind::View});
+        game.resource_names.push_back({"snd" + number, number, agidata::ResourceKind::Sound});
+    }
+    return game;
+}
+
+TEST(RoundTrip, SampleGamesWithNamesInBothDialects) {
+    for (const char* game : {"v2", "v3"}) {
+        const std::filesystem::path folder =
+            std::filesystem::path(EXAMPLES_DIR) / game / "expected" / "lgc";
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const agidata::LoadedFile loaded = agidata::load_whole_file(entry.path().string());
+            ASSERT_EQ(loaded.status, agidata::LoadStatus::Ok);
+            expect_round_trip(loaded.bytes, named_game(), entry.path().string().c_str(),
+                              every_name());
+        }
+    }
+}
+
 TEST(RoundTrip, EveryActionWithItsArguments) {
     Bytes code;
     for (const agidata::LogicCommand& action : agidata::logic_actions()) {
@@ -126,6 +179,7 @@ TEST(RoundTrip, EveryActionWithItsArguments) {
     }
     code.push_back(0x00);
     expect_round_trip(logic_of(code, kMessages), sample_game(), "every action");
+    expect_round_trip(logic_of(code, kMessages), named_game(), "every action, named", every_name());
     expect_round_trip(logic_of(code, kMessages), {}, "every action, no OBJECT or WORDS.TOK");
 }
 
@@ -154,6 +208,7 @@ TEST(RoundTrip, EveryTestNegatedOrNotAndInOrGroups) {
     }
     code.push_back(0x00);
     expect_round_trip(logic_of(code, {}), sample_game(), "every test");
+    expect_round_trip(logic_of(code, {}), named_game(), "every test, named", every_name());
     expect_round_trip(logic_of(code, {}), {}, "every test, no WORDS.TOK");
 }
 

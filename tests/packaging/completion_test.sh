@@ -114,7 +114,7 @@ check "" agitext import game.po ""
 # agilogic: the command first; its options; the dialects; logic files for decompile, sources for
 # compile, folders for decompile's -o.
 check "decompile compile check help" agilogic ""
-check "--dialect --force -o --help" agilogic decompile -
+check "--dialect --names --no-names --force -o --help" agilogic decompile -
 check "--dialect -Werror --help" agilogic check -
 check "txt lgc" agilogic compile --dialect ""
 check "game snd" agilogic decompile -o ""

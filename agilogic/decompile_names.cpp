@@ -1,0 +1,160 @@
+#include "agilogic/decompile_names.h"
+
+#include <optional>
+#include <string_view>
+
+#include "agidata/logic_commands.h"
+#include "agilogic/name_lookup.h"
+#include "agilogic/reserved_names.h"
+
+namespace agilogic {
+
+namespace {
+
+// What a name stands for as compiling takes it: its value as written, and the kinds of
+// resource the .wag names it for (bit per kind).
+struct Definition {
+    std::string value;
+    unsigned resource_kinds = 0;
+};
+
+constexpr bool is_name_start(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+
+constexpr bool is_name_char(char c) {
+    return is_name_start(c) || (c >= '0' && c <= '9') || c == '.';
+}
+
+bool all_digits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// `v12` and the like: the kind and the number (nothing for another text).
+std::optional<std::pair<NameKind, unsigned>> lettered(std::string_view text) {
+    if (text.size() < 2 || text.size() > 4 || !all_digits(text.substr(1))) return std::nullopt;
+    const unsigned number = static_cast<unsigned>(std::stoul(std::string(text.substr(1))));
+    if (number > 255) return std::nullopt;
+    switch (ascii_lower(text[0])) {
+        case 'v':
+            return std::pair{NameKind::variable, number};
+        case 'f':
+            return std::pair{NameKind::flag, number};
+        case 'o':
+            return std::pair{NameKind::object, number};
+        case 's':
+            return std::pair{NameKind::string, number};
+        case 'i':
+            return std::pair{NameKind::item, number};
+        case 'c':
+            return std::pair{NameKind::controller, number};
+        default:
+            return std::nullopt;
+    }
+}
+
+// Whether a source can write `name` where a value stands and have it read as a defined name.
+bool usable_name(std::string_view name) {
+    if (name.empty() || !is_name_start(name[0])) return false;
+    for (char c : name) {
+        if (!is_name_char(c)) return false;
+    }
+    // A letter and digits is read as an argument (`v3`, `m5`, `w1`), never as a name.
+    if (std::string_view("vfmoiswc").find(ascii_lower(name[0])) != std::string_view::npos &&
+        all_digits(name.substr(1))) {
+        return false;
+    }
+    const CaseInsensitiveEqual same;
+    if (name.size() > 5 && same(name.substr(0, 5), "label") && all_digits(name.substr(5))) {
+        return false;  // the decompiler's own labels
+    }
+    for (std::string_view keyword : {"if", "else", "goto"}) {
+        if (same(name, keyword)) return false;
+    }
+    for (const auto& commands : {agidata::logic_actions(), agidata::logic_tests()}) {
+        for (const agidata::LogicCommand& command : commands) {
+            if (same(name, command.name)) return false;
+        }
+    }
+    return true;
+}
+
+constexpr NameKind kResourceNameKinds[] = {NameKind::logic, NameKind::picture, NameKind::view,
+                                           NameKind::sound};
+
+}  // namespace
+
+SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_names,
+                              const std::vector<NamesFile>& files) {
+    // Every name with its definition, the first definition of a name winning, in the order
+    // compiling looks them up.
+    NameMap<Definition> definitions;
+    std::vector<std::string_view> order;  // the names, in the order first defined
+    const auto define = [&](std::string_view name, std::string_view value, unsigned kinds) {
+        const auto [at, added] =
+            definitions.emplace(std::string(name), Definition{std::string(value), kinds});
+        if (added) {
+            order.push_back(at->first);
+        } else if (kinds != 0 && at->second.resource_kinds != 0) {
+            at->second.resource_kinds |= kinds;  // named again in another section: two kinds
+        }
+    };
+    if (dialect == Dialect::lgc && game_names) {
+        for (const ReservedName& name : reserved_names()) define(name.name, name.value, 0);
+        // numberOfItems and the game's texts are numbers and strings: they name no place here,
+        // but they stand before globals.txt in the lookup.
+        define("numberOfItems", "", 0);
+        for (const char* text : {"gameID", "gameVersionMsg", "gameAboutMsg"}) define(text, "", 0);
+        for (const Define& global : game.globals) define(global.name, global.value, 0);
+        for (const ResourceName& resource : game.resource_names) {
+            define(resource.name, resource.value, 1u << agidata::index_of(resource.kind));
+        }
+    }
+    for (const NamesFile& file : files) {
+        for (const Define& line : file.defines) define(line.name, line.value, 0);
+    }
+
+    // Each value's names by kind; a value with two names gets neither.
+    std::array<std::array<std::string_view, 256>, kNameKinds> found{};
+    std::array<std::array<bool, 256>, kNameKinds> ambiguous{};
+    const auto offer = [&](NameKind kind, unsigned number, std::string_view name) {
+        std::string_view& slot = found[static_cast<std::size_t>(kind)][number];
+        if (!slot.empty()) ambiguous[static_cast<std::size_t>(kind)][number] = true;
+        slot = name;
+    };
+    for (std::string_view name : order) {
+        if (!usable_name(name)) continue;
+        const Definition& definition = definitions.find(name)->second;
+        // A define may name another define: follow it as compiling does.
+        std::string_view value = definition.value;
+        for (int depth = 0; depth < 16; ++depth) {
+            auto next = definitions.find(value);
+            if (next == definitions.end() || lettered(value)) break;
+            value = next->second.value;
+        }
+        if (const auto letter = lettered(value)) {
+            offer(letter->first, letter->second, name);
+        } else if (all_digits(value) && value.size() <= 3 &&
+                   std::stoul(std::string(value)) <= 255) {
+            const unsigned kinds = definition.resource_kinds;
+            if (kinds == 0 || (kinds & (kinds - 1)) != 0) continue;  // no kind, or two
+            for (std::size_t k = 0; k < std::size(kResourceNameKinds); ++k) {
+                if (kinds == 1u << k) {
+                    offer(kResourceNameKinds[k],
+                          static_cast<unsigned>(std::stoul(std::string(value))), name);
+                }
+            }
+        }
+    }
+
+    SourceNames names;
+    for (std::size_t kind = 0; kind < kNameKinds; ++kind) {
+        for (std::size_t number = 0; number < 256; ++number) {
+            if (!ambiguous[kind][number]) names.by_value[kind][number] = found[kind][number];
+        }
+    }
+    for (const NamesFile& file : files) names.includes.push_back(file.include);
+    return names;
+}
+
+}  // namespace agilogic

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "agidata/resource_kind.h"
+#include "agilogic/dialect.h"
+#include "agilogic/logic_game.h"
+
+namespace agilogic {
+
+// The places a decompiled source may write a name for a number: the six lettered kinds, and
+// number arguments that name a resource.
+enum class NameKind : std::uint8_t {
+    variable,
+    flag,
+    object,
+    string,
+    item,
+    controller,
+    logic,
+    picture,
+    view,
+    sound,
+};
+inline constexpr std::size_t kNameKinds = 10;
+
+// A file of `#define NAME VALUE` lines given to decompile, and how the source includes it.
+struct NamesFile {
+    std::string include;          // as `#include "..."` writes it: relative to the source
+    std::vector<Define> defines;  // its lines, in order
+};
+
+// The name a decompiled source writes for each value of each kind: one that compiling reads
+// back as that value there (see make_source_names). Empty: the number is written.
+struct SourceNames {
+    std::array<std::array<std::string, 256>, kNameKinds> by_value;
+    std::vector<std::string> includes;  // written first, one `#include` line each
+};
+
+// The names of `files` (in the `.lgc` dialect after those of the game: the reserved names,
+// globals.txt and the .wag's resource IDs, unless `game_names` is false). A name is given a
+// value only where it is the one name of that value and kind, it reads back as that value (the
+// first definition of a name wins, as compiling takes it, and in `.lgc` the game's names come
+// first), and it can stand where a value does: one name token, not a command's or a keyword's
+// name, not a letter and a number (`v3`), not a label's name (`Label1`), not a resource name
+// given in two kinds of section. Numbers take names only where a command takes a resource, and
+// only the .wag's names of that kind.
+SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_names,
+                              const std::vector<NamesFile>& files);
+
+}  // namespace agilogic
