@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <map>
 
 #include "agimidi/convert.h"
 #include "agimidi/import_notes.h"
@@ -69,8 +68,12 @@ double seconds(const Import& run, double ticks) {
     return (ticks + run.offset) / kSoundTicksPerSecond;
 }
 
+// Far past the longest sound a resource holds (65,535 bytes of notes of at most 65,534 ticks),
+// and well inside 64 bits.
+constexpr double kLatestTick = 1e15;
+
 std::int64_t rounded(Import& run, double ticks) {
-    const double whole = std::floor(ticks + 0.5);
+    const double whole = std::clamp(std::floor(ticks + 0.5), -kLatestTick, kLatestTick);
     const double change = std::abs(whole - ticks);
     if (change > run.largest_rounding) {
         run.largest_rounding = change;
@@ -93,12 +96,13 @@ int mapped_voice(const std::vector<VoiceSources>& map, const SourceNote& note) {
     return kNowhere;
 }
 
-// Each note's destination. Tracks that carry a voice's stored notes play that voice.
+// Each note's destination. Tracks that carry a voice's stored notes play that voice, unless
+// --voices says otherwise: then the stored notes are not used either.
 std::vector<int> destinations(Import& run, const midi::MidiFile& file,
                               std::array<int, kSoundVoices>& claimed_by_track) {
     claimed_by_track.fill(-1);
     std::vector<int> track_voice(file.tracks.size(), kNowhere);
-    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+    for (std::size_t t = 0; t < file.tracks.size() && !run.settings.voices; ++t) {
         for (const midi::Event& event : file.tracks[t].events) {
             if (std::optional<StoredVoice> stored = read_voice_notes(event)) {
                 if (claimed_by_track[stored->voice] >= 0) continue;
@@ -132,39 +136,53 @@ std::vector<int> destinations(Import& run, const midi::MidiFile& file,
     return where;
 }
 
-// The stored note that `placed` is, unchanged, or -1.
-int find_stored(const Import& run, std::size_t voice, const Placed& placed,
-                std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>>& by_time) {
-    const SourceNote& note = run.notes[placed.source];
-    if (note.pieces.size() != 1) return -1;
-    auto found = by_time.find({placed.start, placed.end});
-    if (found == by_time.end()) return -1;
-    const SoundVoice& stored = *run.stored[voice];
-    for (auto candidate = found->second.begin(); candidate != found->second.end(); ++candidate) {
-        const std::optional<NoteForm> form = note_form(voice, stored[*candidate]);
-        if (!form || form->key != note.key || form->velocity != note.velocity) continue;
-        if (voice != kNoiseVoice && form->bend != note.pieces[0].bend) continue;
-        if (attenuation_of_decibels(note.pieces[0].decibels) !=
-            agidata::attenuation(stored[*candidate])) {
-            continue;
-        }
-        const int index = *candidate;
-        found->second.erase(candidate);
-        return index;
-    }
-    return -1;
-}
+// The sounding stored notes of a voice by their times, each taken by one placed note at most.
+struct StoredTimes {
+    struct At {
+        std::int64_t start;
+        std::int64_t end;
+        int index;
+        auto operator<=>(const At&) const = default;
+    };
+    std::vector<At> notes;  // in order of start, end, index
+    std::vector<bool> taken;
+};
 
-std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> stored_by_time(
-    const SoundVoice& stored, std::size_t voice) {
-    std::map<std::pair<std::int64_t, std::int64_t>, std::vector<int>> by_time;
+StoredTimes stored_times(const SoundVoice& stored, std::size_t voice) {
+    StoredTimes times;
     std::int64_t tick = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::int64_t end = tick + stored[i].duration;
-        if (note_form(voice, stored[i])) by_time[{tick, end}].push_back(static_cast<int>(i));
+        if (note_form(voice, stored[i])) times.notes.push_back({tick, end, static_cast<int>(i)});
         tick = end;
     }
-    return by_time;
+    std::sort(times.notes.begin(), times.notes.end());
+    times.taken.assign(times.notes.size(), false);
+    return times;
+}
+
+// The stored note that `placed` is, unchanged, or -1: one of the same times, as export writes
+// it with the note's key, bend and velocity, and its loudness.
+int find_stored(const Import& run, std::size_t voice, const Placed& placed, StoredTimes& times) {
+    const SourceNote& note = run.notes[placed.source];
+    if (note.pieces.size() != 1) return -1;
+    const SoundVoice& stored = *run.stored[voice];
+    auto at = std::lower_bound(times.notes.begin(), times.notes.end(),
+                               StoredTimes::At{placed.start, placed.end, -1});
+    for (; at != times.notes.end() && at->start == placed.start && at->end == placed.end; ++at) {
+        const std::size_t slot = static_cast<std::size_t>(at - times.notes.begin());
+        if (times.taken[slot]) continue;
+        const SoundNote& candidate = stored[at->index];
+        const std::optional<NoteForm> form = note_form(voice, candidate);
+        if (!form || form->key != note.key || form->velocity != note.velocity) continue;
+        if (voice != kNoiseVoice && form->bend != note.pieces[0].bend) continue;
+        if (attenuation_of_decibels(note.pieces[0].decibels) != agidata::attenuation(candidate)) {
+            continue;
+        }
+        times.taken[slot] = true;
+        return at->index;
+    }
+    return -1;
 }
 
 // The note on the grid of ticks, inside --from and --to, its pieces turned into what `voice`
@@ -284,8 +302,13 @@ void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size
     }
 }
 
+// Appends the note, in as many notes as its length needs. A voice stops growing at four times
+// the notes a resource holds (which the caller then refuses, giving that size at the least),
+// however long its notes and silences, so that no file's times can make the work unbounded.
 void append_split(SoundVoice& voice, std::int64_t ticks, SoundNote note) {
+    constexpr std::size_t kMostNotes = 4 * agidata::kLargestSound / agidata::kSoundNoteSize;
     do {
+        if (voice.size() >= kMostNotes) return;
         note.duration =
             static_cast<std::uint16_t>(std::min<std::int64_t>(ticks, agidata::kLongestNote));
         voice.push_back(note);
@@ -300,14 +323,14 @@ SoundNote plain_note(std::size_t voice, std::uint16_t value, std::uint8_t attenu
 }
 
 // True when the stored notes from `first` up to `last` (excluded) are all silent and last
-// `ticks` together.
+// `ticks` together (any length for -1).
 bool stored_silence(const SoundVoice& stored, int first, int last, std::int64_t ticks) {
     std::int64_t total = 0;
     for (int i = first; i < last; ++i) {
         if (agidata::attenuation(stored[i]) != agidata::kSilentAttenuation) return false;
         total += stored[i].duration;
     }
-    return total == ticks;
+    return ticks < 0 || total == ticks;
 }
 
 // The voice's notes: its placed notes in time order with silence between them, stored notes
@@ -331,7 +354,7 @@ SoundVoice build_voice(Import& run, std::size_t v) {
         if (note.end < start) continue;
         if (stored && note.raw > last_raw && follows_raw && note.start == start &&
             stored_silence(*stored, last_raw + 1, note.raw, start - tick)) {
-            out.insert(out.end(), stored->begin() + last_raw + 1, stored->begin() + note.raw);
+            out.insert(out.end(), stored->begin() + (last_raw + 1), stored->begin() + note.raw);
         } else if (start > tick) {
             append_split(out, start - tick, plain_note(v, 0, agidata::kSilentAttenuation));
         }
@@ -353,14 +376,10 @@ SoundVoice build_voice(Import& run, std::size_t v) {
         }
         tick = note.end;
     }
+    // The stored voice's silent notes after its last sounding one: its exact end.
     if (stored && follows_raw &&
-        stored_silence(*stored, last_raw + 1, static_cast<int>(stored->size()), [&] {
-            std::int64_t total = 0;
-            for (std::size_t i = last_raw + 1; i < stored->size(); ++i)
-                total += (*stored)[i].duration;
-            return total;
-        }())) {
-        out.insert(out.end(), stored->begin() + last_raw + 1, stored->end());
+        stored_silence(*stored, last_raw + 1, static_cast<int>(stored->size()), -1)) {
+        out.insert(out.end(), stored->begin() + (last_raw + 1), stored->end());
     }
     return out;
 }
@@ -428,8 +447,8 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     }
     for (std::size_t v = 0; v < kSoundVoices; ++v) {
         if (run.stored[v]) {
-            auto by_time = stored_by_time(*run.stored[v], v);
-            for (Placed& placed : fixed[v]) placed.raw = find_stored(run, v, placed, by_time);
+            StoredTimes times = stored_times(*run.stored[v], v);
+            for (Placed& placed : fixed[v]) placed.raw = find_stored(run, v, placed, times);
         }
         // Notes that round to no time at all make no sound: only stored notes keep them.
         std::erase_if(fixed[v], [&](const Placed& p) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <map>
 #include <tuple>
 
 #include "agimidi/sound_tables.h"
@@ -40,9 +38,16 @@ double loudness(const ChannelState& channel, std::uint8_t velocity) {
            decibels_of_level(channel.expression);
 }
 
+// More pieces than any piece of music has: past them changes no longer split notes, so that no
+// file can make the work grow as the square of its events.
+constexpr std::size_t kMostPieces = std::size_t{1} << 20;
+
 // A change of pitch or loudness starts a new piece of every note sounding on the channel.
-void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, double at) {
+void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, double at,
+                std::size_t& pieces) {
     for (std::size_t n : channel.sounding) {
+        if (pieces >= kMostPieces) return;
+        ++pieces;
         SourceNote& note = notes[n];
         NotePiece piece{at, note_number(channel, note.key), channel.bend,
                         loudness(channel, note.velocity)};
@@ -55,7 +60,7 @@ void add_pieces(std::vector<SourceNote>& notes, const ChannelState& channel, dou
 }
 
 void control_change(std::vector<SourceNote>& notes, ChannelState& channel, std::uint8_t control,
-                    std::uint8_t value, double at) {
+                    std::uint8_t value, double at, std::size_t& pieces) {
     switch (control) {
         case 7:
             channel.volume = value;
@@ -80,7 +85,7 @@ void control_change(std::vector<SourceNote>& notes, ChannelState& channel, std::
         default:
             return;
     }
-    add_pieces(notes, channel, at);
+    add_pieces(notes, channel, at, pieces);
 }
 
 }  // namespace
@@ -137,12 +142,17 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             }
         }
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const EventRef& a, const EventRef& b) { return a.tick < b.tick; });
+    // In time order; at one time, track by track in file order.
+    std::sort(order.begin(), order.end(), [](const EventRef& a, const EventRef& b) {
+        return std::tie(a.tick, a.track, a.index) < std::tie(b.tick, b.track, b.index);
+    });
 
     std::vector<SourceNote> notes;
+    std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
-    std::map<std::tuple<std::size_t, std::uint8_t, std::uint8_t>, std::deque<std::size_t>> open;
+    // Notes begun and not yet ended, in the order they began: a note-off ends the first of
+    // its track, channel and key. Few at a time, so a list serves.
+    std::vector<std::size_t> open;
     auto end_note = [&](std::size_t n, double at) {
         notes[n].end = at;
         std::vector<std::size_t>& sounding = channels[notes[n].channel].sounding;
@@ -165,27 +175,28 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             note.start = at;
             note.pieces.push_back({at, note_number(channel, note.key), channel.bend,
                                    loudness(channel, note.velocity)});
-            open[{ref.track, c, note.key}].push_back(notes.size());
+            open.push_back(notes.size());
             channel.sounding.push_back(notes.size());
             notes.push_back(std::move(note));
         } else if (note_off) {
-            auto found = open.find({ref.track, c, event.data1});
-            if (found == open.end() || found->second.empty()) continue;
-            end_note(found->second.front(), at);
-            found->second.pop_front();
+            const auto found = std::find_if(open.begin(), open.end(), [&](std::size_t n) {
+                return notes[n].track == ref.track && notes[n].channel == c &&
+                       notes[n].key == event.data1;
+            });
+            if (found == open.end()) continue;
+            end_note(*found, at);
+            open.erase(found);
         } else if (kind == midi::kPitchBend) {
             channel.bend = static_cast<std::uint16_t>(event.data1 | event.data2 << 7);
-            add_pieces(notes, channel, at);
+            add_pieces(notes, channel, at, pieces);
         } else if (kind == midi::kControlChange) {
-            control_change(notes, channel, event.data1, event.data2, at);
+            control_change(notes, channel, event.data1, event.data2, at, pieces);
         }
     }
     const double end = sound_ticks_at(map, file_end);
-    for (auto& [key, waiting] : open) {
-        for (std::size_t n : waiting) {
-            notes[n].unended = true;
-            end_note(n, std::max(end, notes[n].start));
-        }
+    for (std::size_t n : open) {
+        notes[n].unended = true;
+        end_note(n, std::max(end, notes[n].start));
     }
     return notes;
 }

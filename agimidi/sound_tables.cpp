@@ -22,13 +22,39 @@ double note_number_of_divider(std::uint16_t divider) {
     return 69.0 + 12.0 * std::log2(divider_frequency(divider) / 440.0);
 }
 
-MidiPitch pitch_of_divider(std::uint16_t divider) {
+namespace {
+
+MidiPitch compute_pitch_of_divider(std::uint16_t divider) {
     const double number = note_number_of_divider(divider);
     const double key = std::clamp(std::round(number), 0.0, 127.0);
     const double bend =
         kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
     return {static_cast<std::uint8_t>(key),
             static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
+}
+
+// The pitch of every divider, and the loudness of every level, worked out once: both are asked
+// for each note.
+struct Computed {
+    std::array<MidiPitch, 1024> pitches{};
+    std::array<double, 128> decibels{};
+    Computed() {
+        for (std::uint16_t d = 0; d < pitches.size(); ++d) pitches[d] = compute_pitch_of_divider(d);
+        for (std::size_t level = 0; level < decibels.size(); ++level) {
+            decibels[level] = 40.0 * std::log10(static_cast<double>(level) / 127.0);
+        }
+    }
+};
+
+const Computed& computed() {
+    static const Computed tables;
+    return tables;
+}
+
+}  // namespace
+
+MidiPitch pitch_of_divider(std::uint16_t divider) {
+    return computed().pitches[divider & 0x3FF];
 }
 
 std::uint16_t divider_of_note_number(double note_number, int& octaves_raised) {
@@ -56,7 +82,7 @@ std::uint8_t attenuation_of_decibels(double decibels) {
     std::uint8_t best = 0;
     double best_distance = INFINITY;
     for (std::uint8_t a = 0; a < kVelocityOfAttenuation.size(); ++a) {
-        const double distance = std::abs(decibels_of_level(kVelocityOfAttenuation[a]) - decibels);
+        const double distance = std::abs(computed().decibels[kVelocityOfAttenuation[a]] - decibels);
         if (distance < best_distance) {
             best = a;
             best_distance = distance;

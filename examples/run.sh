@@ -8,7 +8,7 @@ cd "$root"
 # the tests whose programs and libraries are missing (./test.sh installs them all).
 scripts/install-packages cmake ninja-build g++ zlib1g-dev
 cmake --preset default >/dev/null
-cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext agilogic \
+cmake --build --preset default --target Gravick vollayout Tollisend volbuild agipng agitext agilogic agimidi \
     >/dev/null
 
 bin="$root/build/default"
@@ -72,3 +72,8 @@ echo "== agilogic decompile, then compile (in build/examples-run/v2): logic 1's 
 cat "$out/v2/src/logic.1.txt"
 (cd "$out/v2" && "$bin/agilogic/agilogic" compile && diff -r lgc.extracted lgc &&
     echo "every logic compiled back byte for byte")
+
+echo "== agimidi, then agimidi import (in build/examples-run/v3): sound 1 as MIDI and back"
+(cd "$out/v3" && "$bin/agimidi/agimidi" -o midi snd/SND.* && cp midi/SND.1.mid . &&
+    "$bin/agimidi/agimidi" import -o SND.1.back SND.1.mid && cmp snd/SND.1 SND.1.back &&
+    echo "sound 1 came back byte for byte")
