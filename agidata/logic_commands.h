@@ -38,6 +38,9 @@ struct LogicCommand {
     // The number argument (from 1) that names a resource of `resource_kind`; 0: none.
     std::uint8_t resource_argument;
     ResourceKind resource_kind;
+    // How source writes the command where not as a call ("A += B", "*A = B", "A++"; a test
+    // as "A == B|A != B", after | negated); empty: as a call.
+    std::string_view source_form;
 };
 
 // Bytes of the code that are not commands.

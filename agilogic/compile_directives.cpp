@@ -39,9 +39,7 @@ std::size_t read_define(CompileState& state, std::size_t at) {
     }
     const std::string_view name = tokens[at + 1].text;
     const bool given_by_game = state.dialect == Dialect::lgc && state.index->names.contains(name);
-    if (!given_by_game && !state.defines.contains(name)) {
-        state.defines.emplace(std::string(name), tokens[at + 2]);
-    }
+    if (!given_by_game) state.defines.try_emplace(name, tokens[at + 2]);
     return 3;
 }
 

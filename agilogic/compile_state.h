@@ -112,8 +112,9 @@ struct CompileState {
     bool parsing = false;              // errors now are the parser's
     std::size_t statement_order = 0;   // order of the first token of the statement being parsed
 
-    // The file's own #defines (and those of its #includes): name -> value token.
-    NameMap<Token> defines;
+    // The file's own #defines (and those of its #includes): name -> value token; the names
+    // are views into the files' texts.
+    NameViewMap<Token> defines;
     // The text of each message number taken (declared by #message or given to a text): for
     // number N (1-255), message_texts[message_index[N] - 1]; index 0: not taken.
     std::array<std::uint16_t, 256> message_index{};

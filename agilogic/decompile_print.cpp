@@ -6,6 +6,7 @@
 #include "agidata/logic_commands.h"
 #include "agilogic/decompile_parts.h"
 #include "agilogic/name_lookup.h"
+#include "agilogic/source_forms.h"
 
 namespace agilogic {
 
@@ -15,29 +16,6 @@ using agidata::ArgumentKind;
 using agidata::ConditionItem;
 using agidata::LogicCommand;
 using agidata::LogicInstruction;
-
-// Actions written as assignments: the opcode, the operator between the two arguments, and
-// whether the first (*vA = ...) or the second (... = *vB) is read through.
-struct AssignmentForm {
-    std::uint8_t opcode;
-    const char* op;  // "++" and "--" take one argument
-    bool first_indirect;
-    bool second_indirect;
-};
-constexpr AssignmentForm kAssignments[] = {
-    {0x01, "++", false, false},   {0x02, "--", false, false},   {0x03, " = ", false, false},
-    {0x04, " = ", false, false},  {0x05, " += ", false, false}, {0x06, " += ", false, false},
-    {0x07, " -= ", false, false}, {0x08, " -= ", false, false}, {0x09, " = ", true, false},
-    {0x0A, " = ", false, true},   {0x0B, " = ", true, false},   {0xA5, " *= ", false, false},
-    {0xA6, " *= ", false, false}, {0xA7, " /= ", false, false}, {0xA8, " /= ", false, false},
-};
-
-// Tests written as comparisons (equaln to greaterv): the operator, and the operator of the
-// negated test.
-constexpr const char* kComparisons[][2] = {
-    {" == ", " != "}, {" == ", " != "}, {" < ", " >= "},
-    {" < ", " >= "},  {" > ", " <= "},  {" > ", " <= "},
-};
 
 struct Printer {
     const PrintContext& context;
@@ -168,16 +146,8 @@ struct Printer {
 
     void action(const LogicInstruction& instruction) {
         const LogicCommand& command = agidata::logic_actions()[instruction.opcode];
-        const std::span<const std::uint8_t> code = context.code;
-        for (const AssignmentForm& form : kAssignments) {
-            if (form.opcode != instruction.opcode) continue;
-            if (form.first_indirect) out += '*';
-            argument(command.kinds[0], code[instruction.arguments]);
-            out += form.op;
-            if (command.argument_count == 2) {
-                if (form.second_indirect) out += '*';
-                argument(command.kinds[1], code[instruction.arguments + 1]);
-            }
+        if (const SourceForm* form = action_form(instruction.opcode)) {
+            operators(*form, form->op, instruction.arguments);
             out += ";\n";
             return;
         }
@@ -185,13 +155,25 @@ struct Printer {
         out += ";\n";
     }
 
+    // `*A OP *B` or `A++`, as the command table writes the command.
+    void operators(const SourceForm& form, std::string_view op, std::size_t arguments) {
+        const LogicCommand& command = *form.command;
+        if (form.first_indirect) out += '*';
+        argument(command.kinds[0], context.code[arguments]);
+        if (!form.has_second) {
+            out += op;
+            return;
+        }
+        out += ' ';
+        out += op;
+        out += ' ';
+        if (form.second_indirect) out += '*';
+        argument(command.kinds[1], context.code[arguments + 1]);
+    }
+
     void test(const ConditionItem& item, bool negated) {
-        const std::span<const std::uint8_t> code = context.code;
-        if (item.opcode >= 0x01 && item.opcode <= 0x06) {
-            const LogicCommand& command = agidata::logic_tests()[item.opcode];
-            argument(command.kinds[0], code[item.arguments]);
-            out += kComparisons[item.opcode - 1][negated ? 1 : 0];
-            argument(command.kinds[1], code[item.arguments + 1]);
+        if (const SourceForm* form = test_form(item.opcode)) {
+            operators(*form, negated ? form->negated_op : form->op, item.arguments);
             return;
         }
         if (negated) out += '!';
@@ -199,7 +181,7 @@ struct Printer {
             out += "said(";
             for (std::size_t w = 0; w < item.word_count; ++w) {
                 if (w > 0) out += ',';
-                word_group(agidata::u16le(code.data() + item.arguments + 2 * w));
+                word_group(agidata::u16le(context.code.data() + item.arguments + 2 * w));
             }
             out += ')';
             return;
