@@ -38,7 +38,8 @@ std::size_t read_define(CompileState& state, std::size_t at) {
         return skip;
     }
     const std::string_view name = tokens[at + 1].text;
-    const bool given_by_game = state.dialect == Dialect::lgc && state.index->names.contains(name);
+    const bool given_by_game =
+        rules_of(state.dialect).game_names && state.index->names.contains(name);
     if (!given_by_game) state.defines.try_emplace(name, tokens[at + 2]);
     return 3;
 }
@@ -72,10 +73,7 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
         std::string text;
         for (std::size_t i = 0; i < declaration.pieces; ++i) {
             const Token& piece = state.tokens[declaration.value + i];
-            if (i > 0 && state.dialect == Dialect::txt && (text.empty() || text.back() != ' ')) {
-                text += ' ';
-            }
-            append_literal(piece, text);
+            append_piece(state, i == 0, piece, text);
         }
         return text;
     }
@@ -183,7 +181,7 @@ std::optional<Token> resolve_name(const CompileState& state, const Token& name, 
     // A define may name another define; a chain longer than this is taken as a loop.
     for (int depth = 0; depth < 16 && looked_up.kind == TokenKind::name; ++depth) {
         std::optional<Token> next;
-        if (state.dialect == Dialect::lgc) {
+        if (rules_of(state.dialect).game_names) {
             if (auto found = state.index->names.find(looked_up.text);
                 found != state.index->names.end()) {
                 next = lex_value(found->second, name);

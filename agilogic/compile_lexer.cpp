@@ -268,10 +268,10 @@ void lex_one(Lexer& lexer) {
         ++lexer.at;
         return;
     }
-    const bool lgc = lexer.state.dialect == Dialect::lgc;
+    const bool bracket_comments = rules_of(lexer.state.dialect).bracket_comments;
     const std::string_view rest = lexer.text.substr(lexer.at);
     if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") || (c == '[' && (lgc || at_line_start(lexer)))) {
+    } else if (rest.starts_with("//") || (c == '[' && (bracket_comments || at_line_start(lexer)))) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {
         skip_block_comment(lexer);

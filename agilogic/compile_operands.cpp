@@ -22,18 +22,11 @@ std::string shown(const Token& token) {
     }
 }
 
-// The joined text of string literals from parser.at on: in `.txt` each piece after the first
-// gets one space before it unless the text so far ends in one; in `.lgc` none.
+// The joined text of string literals from parser.at on.
 void read_text(Parser& parser, std::string& text) {
     text.clear();
-    bool first = true;
-    while (peek(parser).kind == TokenKind::string) {
-        if (!first && parser.state.dialect == Dialect::txt &&
-            (text.empty() || text.back() != ' ')) {
-            text += ' ';
-        }
-        append_literal(peek(parser), text);
-        first = false;
+    for (bool first = true; peek(parser).kind == TokenKind::string; first = false) {
+        append_piece(parser.state, first, peek(parser), text);
         advance(parser);
     }
 }
@@ -173,7 +166,7 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
         return false;
     }
     std::uint32_t value = operand.number;
-    if (kind == ArgumentKind::word && parser.state.dialect == Dialect::lgc) {
+    if (kind == ArgumentKind::word && rules_of(parser.state.dialect).words_from_one) {
         // `.lgc` counts the player's words from 1, as `%w1` in a text does.
         if (value == 0) {
             add_error(parser.state, operand.token, "word numbers count from w1");
@@ -318,7 +311,7 @@ bool read_operand(Parser& parser, Operand& operand) {
         if (!value) {
             add_error(parser.state, token, {"unknown name ", shown(token)});
             std::vector<std::string_view> names = keys_of(parser.state.defines);
-            if (parser.state.dialect == Dialect::lgc) {
+            if (rules_of(parser.state.dialect).game_names) {
                 for (const auto& entry : parser.state.index->names) names.push_back(entry.first);
             }
             suggest_spelling(parser.state, token, names);

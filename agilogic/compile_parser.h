@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "agidata/logic_commands.h"
+#include "agilogic/block_depth.h"
 #include "agilogic/compile_state.h"
 
 // The recursive-descent parser: statements, conditions and the operands of both, each emitted
@@ -36,9 +37,6 @@ struct Parser {
     bool after_return = false;      // the statement before was return() in the same block
     bool warned_unreachable = false;
 };
-
-// Blocks nested deeper than this stop the compile (the parser recurses once per block).
-inline constexpr std::size_t kDeepestBlock = 256;
 
 inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
     const std::vector<Token>& tokens = parser.state.tokens;

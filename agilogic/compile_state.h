@@ -208,6 +208,10 @@ std::optional<Token> resolve_name(const CompileState& state, const Token& name,
 // Appends to `out` the bytes of the string literal `token` (escapes read).
 void append_literal(const Token& token, std::string& out);
 
+// Appends the string literal `piece` to the text of adjacent literals so far: after the first
+// piece, with one space between where the dialect joins so and the text does not end in one.
+void append_piece(const CompileState& state, bool first, const Token& piece, std::string& text);
+
 // The message number for `text`: the lowest declared or allocated one with these bytes, else the
 // lowest free one, allocated now. Nothing when all 255 are taken.
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text);

@@ -1,5 +1,6 @@
 #include "agilogic/compile_state.h"
 #include "agilogic/spelling.h"
+#include "agilogic/string_literals.h"
 
 // String literals and the message numbers they are given.
 
@@ -75,26 +76,15 @@ void suggest_spelling(CompileState& state, const Token& written,
 }
 
 void append_literal(const Token& token, std::string& out) {
-    const std::string_view text = token.text;
-    std::size_t start = 0;  // the run of bytes that go in as they are
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '\\') continue;
-        out.append(text, start, i - start);
-        const char next = text[i + 1];
-        if (next == 'n') {
-            out += '\n';
-        } else if (next == '"' || next == '\\') {
-            out += next;
-        } else {
-            // Not an escape of the language: the backslash stays, as the interpreter reads its
-            // own `\` escapes in texts.
-            out += '\\';
-            out += next;
-        }
-        ++i;
-        start = i + 1;
+    append_unquoted(out, token.text);
+}
+
+void append_piece(const CompileState& state, bool first, const Token& piece, std::string& text) {
+    if (!first && rules_of(state.dialect).space_between_pieces &&
+        (text.empty() || text.back() != ' ')) {
+        text += ' ';
     }
-    out.append(text, start);
+    append_literal(piece, text);
 }
 
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text) {

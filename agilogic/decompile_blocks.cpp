@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "agilogic/block_depth.h"
 #include "agilogic/decompile_parts.h"
 
 namespace agilogic {
@@ -7,9 +8,6 @@ namespace agilogic {
 namespace {
 
 using agidata::LogicInstruction;
-
-// Deeper blocks than real logics ever nest; the limit keeps the recursion's stack small.
-constexpr int kDeepestBlock = 250;
 
 struct BlockFinder {
     const agidata::LogicCodeWalk& walk;
@@ -50,7 +48,7 @@ struct BlockFinder {
     }
 
     // Reads the instructions from index `first` up to offset `end` as one run of statements.
-    bool find(std::size_t first, std::size_t end, int depth) {
+    bool find(std::size_t first, std::size_t end, std::size_t depth) {
         if (depth > kDeepestBlock) {
             const std::size_t at =
                 first < walk.instructions.size() ? walk.instructions[first].offset : code_size;

@@ -99,7 +99,7 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
             at->second.resource_kinds |= kinds;  // named again in another section: two kinds
         }
     };
-    if (dialect == Dialect::lgc && game_names) {
+    if (rules_of(dialect).game_names && game_names) {
         for (const ReservedName& name : reserved_names()) define(name.name, name.value, 0);
         // numberOfItems and the game's texts are numbers and strings: they name no place here,
         // but they stand before globals.txt in the lookup.

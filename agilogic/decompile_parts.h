@@ -84,7 +84,4 @@ struct MissingGameFiles {
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing);
 
-// `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
-void append_quoted(std::string& out, std::string_view bytes);
-
 }  // namespace agilogic

@@ -7,6 +7,7 @@
 #include "agilogic/decompile_parts.h"
 #include "agilogic/name_lookup.h"
 #include "agilogic/source_forms.h"
+#include "agilogic/string_literals.h"
 
 namespace agilogic {
 
@@ -122,7 +123,8 @@ struct Printer {
                 break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
-                lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
+                lettered('w',
+                         rules_of(context.dialect).words_from_one ? value + std::size_t{1} : value);
                 break;
             case ArgumentKind::controller:
                 named(NameKind::controller, 'c', value);
@@ -242,7 +244,7 @@ struct Printer {
     void labels_at(std::size_t offset) {
         const std::size_t label = context.blocks.label_at[offset];
         if (label == 0) return;
-        if (context.dialect == Dialect::lgc) {
+        if (rules_of(context.dialect).colon_first_labels) {
             out += ":Label";
             number(label);
         } else {
@@ -306,22 +308,6 @@ struct Printer {
 };
 
 }  // namespace
-
-void append_quoted(std::string& out, std::string_view bytes) {
-    out += '"';
-    // Runs of plain bytes go in at once; '"', '\\' and LF are escaped.
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (byte != '"' && byte != '\\' && byte != '\n') continue;
-        out.append(bytes, start, at - start);
-        out += '\\';
-        out += byte == '\n' ? 'n' : byte;
-        start = at + 1;
-    }
-    out.append(bytes, start);
-    out += '"';
-}
 
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing) {
