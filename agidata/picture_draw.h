@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,9 +21,15 @@ struct PictureScreens {
     std::array<std::uint8_t, kPicturePixels> priority;
 };
 
-// Scratch space of the fill, kept between pictures so that drawing many of them allocates once.
+namespace picture {
+struct EncodeSpace;
+}
+
+// Scratch space of the fill, kept between pictures so that drawing many of them allocates once,
+// and of the encoder (picture_encode.h), made at its first picture.
 struct PictureWorkspace {
     std::vector<std::uint32_t> fill_seeds;
+    std::shared_ptr<picture::EncodeSpace> encode_space;
 };
 
 // Clears both screens (visual 15, priority 4) and plays the picture's commands on them, up to

@@ -28,11 +28,14 @@ using picture::Pass;
 
 struct Plan {
     Pass first;
-    bool priority_pass;
+    // From nothing, tried only when the plans before it left the priority screen to a pass of
+    // its own: where one pass with both screens on gets the priority screen right, it serves
+    // both best. (An edit of one screen alone is another matter: always tried.)
+    bool when_priority_left;
 };
 
 constexpr Plan kPlans[] = {
-    {Pass::visual_and_priority, true},
+    {Pass::visual_and_priority, false},
     {Pass::visual_only, true},
 };
 
@@ -44,7 +47,8 @@ struct Start {
 
 std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
                                    const PictureScreens& target, PictureWorkspace& workspace,
-                                   PictureScreens& screens, picture::TraceSpace& space) {
+                                   PictureScreens& screens, picture::EncodeSpace& space,
+                                   bool& priority_left) {
     std::vector<std::uint8_t> bytes(start.kept.begin(), start.kept.end());
     draw_picture(start.kept, screens, workspace);
     picture::Writer w{bytes, {screens, workspace}};
@@ -54,7 +58,8 @@ std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
     w.drawing.priority_colour = start.state.priority_colour;
     w.drawing.pen = start.state.pen;
     picture::encode_pass(w, target, plan.first, space);
-    if (plan.priority_pass) picture::encode_pass(w, target, Pass::priority_only, space);
+    priority_left = screens.priority != target.priority;
+    picture::encode_pass(w, target, Pass::priority_only, space);
     bytes.push_back(0xFF);
     return bytes;
 }
@@ -81,13 +86,18 @@ std::vector<std::uint8_t> plot_pixel_by_pixel(const Start& start, const PictureS
 
 PictureEncoding encode_from(const Start& start, const PictureScreens& target,
                             PictureWorkspace& workspace) {
+    if (!workspace.encode_space) workspace.encode_space = std::make_shared<picture::EncodeSpace>();
+    picture::EncodeSpace& space = *workspace.encode_space;
     auto screens = std::make_unique<PictureScreens>();
-    picture::TraceSpace space;
     PictureEncoding best;
     PictureEncoding first_failure;
+    bool priority_left = false;
     for (const Plan& plan : kPlans) {
+        if (plan.when_priority_left && !priority_left && start.kept.empty()) continue;
         PictureEncoding tried;
-        tried.bytes = run_plan(plan, start, target, workspace, *screens, space);
+        bool left = false;
+        tried.bytes = run_plan(plan, start, target, workspace, *screens, space, left);
+        priority_left = priority_left || left;
         if (best.exact && tried.bytes.size() >= best.bytes.size()) continue;
         draw_picture(tried.bytes, *screens, workspace);
         compare_screens(*screens, target, tried);
