@@ -166,7 +166,7 @@ namespace agilogic {
 std::optional<LetterArgument> letter_argument(std::string_view text) {
     if (text.size() < 2) return std::nullopt;
     const char letter = ascii_lower(text[0]);
-    if (std::string_view("vfmoiswc").find(letter) == std::string_view::npos) return std::nullopt;
+    if (!agidata::argument_kind_of_letter(letter)) return std::nullopt;
     std::uint32_t number = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;

@@ -60,30 +60,6 @@ bool operand_from(Parser& parser, const Token& token, const Token& written, Oper
     return false;
 }
 
-constexpr char letter_of(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::variable:
-            return 'v';
-        case ArgumentKind::flag:
-            return 'f';
-        case ArgumentKind::message:
-            return 'm';
-        case ArgumentKind::object:
-            return 'o';
-        case ArgumentKind::item:
-            return 'i';
-        case ArgumentKind::string:
-            return 's';
-        case ArgumentKind::word:
-            return 'w';
-        case ArgumentKind::controller:
-            return 'c';
-        case ArgumentKind::number:
-            break;
-    }
-    return 0;
-}
-
 bool emit_message_text(Parser& parser, const Operand& operand) {
     CompileState& state = parser.state;
     const std::size_t texts_before = state.message_texts.size();
@@ -140,7 +116,7 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
                    const Token& name) {
     const Operand& operand = parser.operands[index];
     const ArgumentKind kind = command.kinds[index];
-    const char letter = letter_of(kind);
+    const char letter = agidata::argument_kind(kind).letter;
     if (kind == ArgumentKind::message && operand.kind == Operand::Kind::text) {
         return emit_message_text(parser, operand);
     }
@@ -161,7 +137,7 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
     } else if (!fits) {
         add_error(parser.state, operand.token,
                   {"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
-                   describe_kind(kind)});
+                   agidata::argument_kind(kind).description});
         note_definition(parser, operand);
         return false;
     }
@@ -252,30 +228,6 @@ bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value) {
     }
     parser.state.code.push_back(static_cast<std::uint8_t>(value));
     return true;
-}
-
-std::string describe_kind(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::number:
-            return "a number";
-        case ArgumentKind::variable:
-            return "a variable (vN)";
-        case ArgumentKind::flag:
-            return "a flag (fN)";
-        case ArgumentKind::message:
-            return "a message (mN or a text)";
-        case ArgumentKind::object:
-            return "a screen object (oN)";
-        case ArgumentKind::item:
-            return "an inventory item (iN or its name)";
-        case ArgumentKind::string:
-            return "a string (sN)";
-        case ArgumentKind::word:
-            return "a word number (wN)";
-        case ArgumentKind::controller:
-            return "a controller (cN)";
-    }
-    return "";
 }
 
 bool expect(Parser& parser, std::string_view text) {

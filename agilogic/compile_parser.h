@@ -108,7 +108,4 @@ std::size_t emit_placeholder(CompileState& state);
 // when it does not fit in 16 signed bits.
 void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at);
 
-// An operand's kind as a source writer would name it: "a variable (vN)".
-std::string describe_kind(agidata::ArgumentKind kind);
-
 }  // namespace agilogic

@@ -84,7 +84,7 @@ struct Printer {
                 return;
             }
         }
-        named(NameKind::item, 'i', n);
+        named(NameKind::item, agidata::argument_kind(ArgumentKind::item).letter, n);
     }
 
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
@@ -103,31 +103,19 @@ struct Printer {
             case ArgumentKind::number:
                 number(value);
                 break;
-            case ArgumentKind::variable:
-                named(NameKind::variable, 'v', value);
-                break;
-            case ArgumentKind::flag:
-                named(NameKind::flag, 'f', value);
-                break;
             case ArgumentKind::message:
                 message(value);
                 break;
-            case ArgumentKind::object:
-                named(NameKind::object, 'o', value);
-                break;
             case ArgumentKind::item:
                 item(value);
-                break;
-            case ArgumentKind::string:
-                named(NameKind::string, 's', value);
                 break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
                 lettered('w',
                          rules_of(context.dialect).words_from_one ? value + std::size_t{1} : value);
                 break;
-            case ArgumentKind::controller:
-                named(NameKind::controller, 'c', value);
+            default:
+                named(*name_kind_of(kind), agidata::argument_kind(kind).letter, value);
                 break;
         }
     }
