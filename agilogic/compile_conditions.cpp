@@ -54,7 +54,8 @@ bool emit_comparison(Parser& parser, const Operand& left, std::string_view op) {
     return emit_operand_byte(parser, left) && emit_operand_byte(parser, right);
 }
 
-// One test, maybe preceded by `!`.
+// test = [ "!" ] ( TEST "(" operands ")" | "(" test ")" ) | operand COMPARISON operand
+//      | [ "!" ] operand
 bool parse_test(Parser& parser) {
     bool negated = false;
     if (is_punct(peek(parser), "!")) {
@@ -108,7 +109,7 @@ bool parse_test(Parser& parser) {
     return false;
 }
 
-// `( test || test ... )`: FC, the tests, FC.
+// term = "(" test { "||" test } ")": FC, the tests, FC.
 bool parse_or_group(Parser& parser) {
     advance(parser);
     parser.state.code.push_back(kLogicOr);
@@ -135,6 +136,7 @@ bool parse_or_group(Parser& parser) {
 
 }  // namespace
 
+// condition = term { "&&" term } | test "||" test { "||" test }
 bool parse_condition(Parser& parser) {
     std::vector<std::uint8_t>& code = parser.state.code;
     const std::size_t start = code.size();

@@ -242,6 +242,7 @@ bool expect(Parser& parser, std::string_view text) {
     return false;
 }
 
+// operand = NUMBER | LETTER NUMBER | STRING { STRING } | NAME
 bool read_operand(Parser& parser, Operand& operand) {
     const Token& token = peek(parser);
     if (token.kind == TokenKind::string) {
@@ -276,6 +277,7 @@ bool read_operand(Parser& parser, Operand& operand) {
     return false;
 }
 
+// "(" [ operand { "," operand } ] ")"
 bool read_arguments(Parser& parser) {
     std::size_t count = 0;
     if (!expect(parser, "(")) return false;

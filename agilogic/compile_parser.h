@@ -12,7 +12,29 @@
 #include "agilogic/compile_state.h"
 
 // The recursive-descent parser: statements, conditions and the operands of both, each emitted
-// straight into the code as it is read.
+// straight into the code as it is read. The grammar of both dialects (after the lexer has taken
+// out comments and #include, and collect_directives the #define and #message lines):
+//
+//   logic       = { statement } ;
+//   block       = "{" { statement } "}" | statement ;
+//   statement   = ";" | block-in-braces | if | goto | label | command | assignment ;
+//   if          = "if" "(" condition ")" block [ "else" block ] ;
+//   goto        = "goto" ( "(" NAME ")" | NAME ) ";" ;
+//   label       = NAME ":" | ":" NAME ;                     (the second form from .lgc)
+//   command     = ACTION "(" [ operand { "," operand } ] ")" ";" ;
+//   assignment  = ( "++" | "--" ) operand ";"
+//               | "*" operand "=" operand ";"
+//               | operand ( "++" | "--" | OP "=" operand ) ";"       (OP one of + - * /)
+//               | operand "=" ( "*" operand | operand [ OP operand ] ) ";" ;
+//   condition   = term { "&&" term } | test "||" test { "||" test } ;
+//   term        = "(" test { "||" test } ")" | test ;        (an or-group, even of one test)
+//   test        = [ "!" ] ( TEST "(" [ operand { "," operand } ] ")" | "(" test ")" )
+//               | operand COMPARISON operand | [ "!" ] operand ;  (a flag alone is isset)
+//   operand     = NUMBER | LETTER NUMBER | STRING { STRING } | NAME ;
+//
+// Operators (`+=`, `*A = B`, `==`, ...) are the source forms of the command table: the form
+// finds the command (source_forms.h). NAME in an operand is a #define (in .lgc also a game's
+// name). Each parse function says which rule it reads.
 
 namespace agilogic {
 

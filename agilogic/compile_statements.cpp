@@ -49,7 +49,7 @@ bool end_statement(Parser& parser) {
 
 void parse_block_inside(Parser& parser);
 
-// `{ statements }`, or one statement.
+// block = "{" { statement } "}" | statement
 void parse_block(Parser& parser) {
     if (parser.stopped) return;
     if (parser.depth == kDeepestBlock) {
@@ -90,8 +90,8 @@ void parse_block_inside(Parser& parser) {
     }
 }
 
-// `if (C) block [else block]`: FF, tests, FF, the then-block's length, the block; with an
-// else, the then-block ends in FE and the else-block's length.
+// if = "if" "(" condition ")" block [ "else" block ]: FF, tests, FF, the then-block's length,
+// the block; with an else, the then-block ends in FE and the else-block's length.
 bool parse_if(Parser& parser) {
     CompileState& state = parser.state;
     const Token keyword = peek(parser);
@@ -136,7 +136,8 @@ bool define_label(Parser& parser, const Token& name) {
     return true;
 }
 
-// `goto(Label);` or `goto Label;`: FE and the displacement, patched once labels are known.
+// goto = "goto" ( "(" NAME ")" | NAME ) ";": FE and the displacement, patched once labels are
+// known.
 bool parse_goto(Parser& parser) {
     advance(parser);
     const bool parenthesised = is_punct(peek(parser), "(");
@@ -153,6 +154,7 @@ bool parse_goto(Parser& parser) {
     return end_statement(parser);
 }
 
+// command = ACTION "(" [ operand { "," operand } ] ")" ";"
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
     const agidata::LogicCommand* action = find_action(parser, name.text);
@@ -268,7 +270,8 @@ bool parse_assignment_value(Parser& parser, const Operand& target) {
     return emit_form(parser, "=", false, false, target, value);
 }
 
-// A statement that starts with a value: `vA = ...`, `vA++`, `vA += n`, `sN = "text"`.
+// assignment = operand ( "++" | "--" | OP "=" operand | "=" ... ) ";": `vA = ...`, `vA++`,
+// `vA += n`, `sN = "text"`.
 bool parse_assignment(Parser& parser) {
     Operand target;
     if (!read_operand(parser, target)) return false;
@@ -293,7 +296,7 @@ bool parse_assignment(Parser& parser) {
     return ok && end_statement(parser);
 }
 
-// `*vA = n|vB`: lindirectn / lindirectv.
+// assignment = "*" operand "=" operand ";": lindirectn / lindirectv.
 bool parse_indirect_store(Parser& parser) {
     advance(parser);
     Operand target;
@@ -323,6 +326,7 @@ void warn_if_unreachable(Parser& parser, const Token& token, const Token& next) 
     add_warning(parser.state, token, {"this code follows return() and no jump reaches it"});
 }
 
+// statement = ";" | block-in-braces | if | goto | label | command | assignment
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
     parser.state.statement_order = token.order;
