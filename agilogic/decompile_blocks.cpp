@@ -22,7 +22,7 @@ struct BlockFinder {
     }
 
     bool fail(std::size_t offset, std::string reason) {
-        fault = {offset, std::move(reason)};
+        fault = {offset + kCodeStart, std::move(reason)};
         return false;
     }
 
@@ -41,7 +41,7 @@ struct BlockFinder {
                 return fail(instruction.offset, std::string(what) +
                                                     " leads into the middle of "
                                                     "an instruction (offset " +
-                                                    std::to_string(target + 2) + ")");
+                                                    std::to_string(target + kCodeStart) + ")");
             }
         }
         return true;
@@ -66,7 +66,7 @@ struct BlockFinder {
             if (t < static_cast<std::int64_t>(q) || t > static_cast<std::int64_t>(end)) {
                 return fail(instruction.offset,
                             "an if whose false target lies outside its block (offset " +
-                                std::to_string(t + 2) + ")");
+                                std::to_string(t + kCodeStart) + ")");
             }
             const auto target = static_cast<std::size_t>(t);
             const std::size_t after = index_of(target);

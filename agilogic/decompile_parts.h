@@ -17,8 +17,12 @@
 
 namespace agilogic {
 
-// Why a logic has no source that compiles back to its bytes, and where (code offsets count
-// from the first code byte, as the walk's do).
+// Where the code starts in a LOGIC resource, after its length field: the walk counts code
+// offsets from here.
+inline constexpr std::size_t kCodeStart = 2;
+
+// Why a logic has no source that compiles back to its bytes, and where: every offset counts
+// from the resource's first byte (a code offset plus kCodeStart).
 struct DecompileFault {
     std::size_t offset = 0;
     std::string reason;

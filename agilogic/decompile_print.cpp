@@ -180,7 +180,7 @@ struct Printer {
     }
 
     bool fail(std::size_t offset, const char* reason) {
-        fault = {offset, reason};
+        fault = {offset + kCodeStart, reason};
         return false;
     }
 
