@@ -62,16 +62,16 @@ bool operand_from(Parser& parser, const Token& token, const Token& written, Oper
 
 bool emit_message_text(Parser& parser, const Operand& operand) {
     CompileState& state = parser.state;
-    const std::size_t texts_before = state.message_texts.size();
+    const std::size_t texts_before = state.messages.texts.size();
     std::optional<std::uint8_t> number = message_for_text(state, operand.text);
     if (!number) {
         add_error(state, operand.token, "more than 255 messages");
         return false;
     }
-    if (state.message_texts.size() != texts_before)
-        state.allocated.emplace_back(operand.token, *number);
-    state.message_used[*number] = true;
-    state.code.push_back(*number);
+    if (state.messages.texts.size() != texts_before)
+        state.messages.allocated.emplace_back(operand.token, *number);
+    state.messages.used[*number] = true;
+    state.gen.code.push_back(*number);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool emit_item_name(Parser& parser, const Operand& operand) {
         suggest_spelling(state, operand.token, keys_of(items));
         return false;
     }
-    state.code.push_back(found->second);
+    state.gen.code.push_back(found->second);
     return true;
 }
 
@@ -151,8 +151,8 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
         --value;
     }
     if (kind == ArgumentKind::message && value <= 255) {
-        parser.state.highest_message = std::max<std::size_t>(parser.state.highest_message, value);
-        parser.state.message_used[value] = true;
+        parser.state.messages.highest = std::max<std::size_t>(parser.state.messages.highest, value);
+        parser.state.messages.used[value] = true;
     }
     return emit_value(parser, operand, value);
 }
@@ -163,7 +163,7 @@ bool emit_said(Parser& parser, const Token& name) {
         add_error(state, name, "said takes at most 255 words");
         return false;
     }
-    state.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
+    state.gen.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
     bool ok = true;
     for (const Operand& operand : parser.operands) {
         std::uint32_t group = 0;
@@ -192,8 +192,8 @@ bool emit_said(Parser& parser, const Token& name) {
             ok = false;
             continue;
         }
-        state.code.push_back(static_cast<std::uint8_t>(group & 0xFF));
-        state.code.push_back(static_cast<std::uint8_t>(group >> 8));
+        state.gen.code.push_back(static_cast<std::uint8_t>(group & 0xFF));
+        state.gen.code.push_back(static_cast<std::uint8_t>(group >> 8));
     }
     return ok;
 }
@@ -226,7 +226,7 @@ bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value) {
         operand_error(parser, operand, {"'", operand.token.text, "' is over 255"});
         return false;
     }
-    parser.state.code.push_back(static_cast<std::uint8_t>(value));
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(value));
     return true;
 }
 
@@ -302,10 +302,10 @@ bool read_arguments(Parser& parser) {
 bool emit_command(Parser& parser, const agidata::LogicCommand& command, const Token& name) {
     CompileState& state = parser.state;
     if (command.variable_length) {
-        state.code.push_back(command.opcode);
+        state.gen.code.push_back(command.opcode);
         return emit_said(parser, name);
     }
-    if (command.message_via_variable) state.messages_through_variables = true;
+    if (command.message_via_variable) state.messages.through_variables = true;
     if (parser.operands.size() != command.argument_count) {
         add_error(state, name,
                   {name.text, " takes ", std::to_string(command.argument_count),
@@ -313,7 +313,7 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
                    std::to_string(parser.operands.size())});
         return false;
     }
-    state.code.push_back(command.opcode);
+    state.gen.code.push_back(command.opcode);
     bool ok = true;
     for (std::size_t i = 0; i < parser.operands.size(); ++i) {
         ok = emit_argument(parser, command, i, name) && ok;
@@ -322,9 +322,9 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
 }
 
 std::size_t emit_placeholder(CompileState& state) {
-    state.code.push_back(0);
-    state.code.push_back(0);
-    return state.code.size() - 2;
+    state.gen.code.push_back(0);
+    state.gen.code.push_back(0);
+    return state.gen.code.size() - 2;
 }
 
 void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at) {
@@ -335,8 +335,8 @@ void patch_jump(CompileState& state, std::size_t patch, std::size_t target, cons
         return;
     }
     const auto value = static_cast<std::uint16_t>(displacement);
-    state.code[patch] = static_cast<std::uint8_t>(value & 0xFF);
-    state.code[patch + 1] = static_cast<std::uint8_t>(value >> 8);
+    state.gen.code[patch] = static_cast<std::uint8_t>(value & 0xFF);
+    state.gen.code[patch + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 }  // namespace agilogic

@@ -61,7 +61,7 @@ struct Parser {
 };
 
 inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
-    const std::vector<Token>& tokens = parser.state.tokens;
+    const std::vector<Token>& tokens = parser.state.lex.tokens;
     return tokens[std::min(parser.at + ahead, tokens.size() - 1)];
 }
 
@@ -91,7 +91,7 @@ inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_
 std::span<const std::string_view> command_names();
 
 inline void advance(Parser& parser) {
-    if (parser.at + 1 < parser.state.tokens.size()) ++parser.at;
+    if (parser.at + 1 < parser.state.lex.tokens.size()) ++parser.at;
 }
 
 // Takes the punctuation `text` or reports what stands there instead; false then.
