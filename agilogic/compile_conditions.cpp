@@ -48,18 +48,19 @@ bool emit_comparison(Parser& parser, const Operand& left, std::string_view op) {
     bool negated = false;
     const SourceForm* form = find_test_form(
         op, by_variable ? agidata::ArgumentKind::variable : agidata::ArgumentKind::number, negated);
-    std::vector<std::uint8_t>& code = parser.state.code;
+    std::vector<std::uint8_t>& code = parser.state.gen.code;
     if (negated) code.push_back(kLogicNot);
     code.push_back(form->command->opcode);
     return emit_operand_byte(parser, left) && emit_operand_byte(parser, right);
 }
 
-// One test, maybe preceded by `!`.
+// test = [ "!" ] ( TEST "(" operands ")" | "(" test ")" ) | operand COMPARISON operand
+//      | [ "!" ] operand
 bool parse_test(Parser& parser) {
     bool negated = false;
     if (is_punct(peek(parser), "!")) {
         negated = true;
-        parser.state.code.push_back(kLogicNot);
+        parser.state.gen.code.push_back(kLogicNot);
         advance(parser);
     }
     const Token name = peek(parser);
@@ -98,7 +99,7 @@ bool parse_test(Parser& parser) {
     }
     if (operand.kind == Operand::Kind::letter && operand.letter == 'f') {
         // A flag alone is the test isset.
-        parser.state.code.push_back(find_test(parser, "isset")->opcode);
+        parser.state.gen.code.push_back(find_test(parser, "isset")->opcode);
         return emit_operand_byte(parser, operand);
     }
     add_error(parser.state, operand.token,
@@ -108,10 +109,10 @@ bool parse_test(Parser& parser) {
     return false;
 }
 
-// `( test || test ... )`: FC, the tests, FC.
+// term = "(" test { "||" test } ")": FC, the tests, FC.
 bool parse_or_group(Parser& parser) {
     advance(parser);
-    parser.state.code.push_back(kLogicOr);
+    parser.state.gen.code.push_back(kLogicOr);
     for (;;) {
         if (is_punct(peek(parser), "(")) {
             add_error(parser.state, peek(parser), "an or-group cannot hold another group");
@@ -129,14 +130,15 @@ bool parse_or_group(Parser& parser) {
         break;
     }
     if (!expect(parser, ")")) return false;
-    parser.state.code.push_back(kLogicOr);
+    parser.state.gen.code.push_back(kLogicOr);
     return true;
 }
 
 }  // namespace
 
+// condition = term { "&&" term } | test "||" test { "||" test }
 bool parse_condition(Parser& parser) {
-    std::vector<std::uint8_t>& code = parser.state.code;
+    std::vector<std::uint8_t>& code = parser.state.gen.code;
     const std::size_t start = code.size();
     std::uint32_t joiner = 0;  // the punct_code of && or || once one is read
     bool grouped = false;      // a term in parentheses was written

@@ -49,14 +49,14 @@ bool end_statement(Parser& parser) {
 
 void parse_block_inside(Parser& parser);
 
-// `{ statements }`, or one statement.
+// block = "{" { statement } "}" | statement
 void parse_block(Parser& parser) {
     if (parser.stopped) return;
     if (parser.depth == kDeepestBlock) {
         add_error(parser.state, peek(parser),
                   {"blocks nested more than ", std::to_string(kDeepestBlock), " deep"});
         parser.stopped = true;
-        parser.at = parser.state.tokens.size() - 1;
+        parser.at = parser.state.lex.tokens.size() - 1;
         return;
     }
     ++parser.depth;
@@ -90,14 +90,14 @@ void parse_block_inside(Parser& parser) {
     }
 }
 
-// `if (C) block [else block]`: FF, tests, FF, the then-block's length, the block; with an
-// else, the then-block ends in FE and the else-block's length.
+// if = "if" "(" condition ")" block [ "else" block ]: FF, tests, FF, the then-block's length,
+// the block; with an else, the then-block ends in FE and the else-block's length.
 bool parse_if(Parser& parser) {
     CompileState& state = parser.state;
     const Token keyword = peek(parser);
     advance(parser);
     const std::size_t open = parser.at;
-    state.code.push_back(kLogicIf);
+    state.gen.code.push_back(kLogicIf);
     if (!expect(parser, "(")) {
         skip_statement(parser);
     } else if (is_punct(peek(parser), ")")) {
@@ -106,27 +106,27 @@ bool parse_if(Parser& parser) {
     } else if (!parse_condition(parser) || !expect(parser, ")")) {
         skip_condition(parser, open);
     }
-    state.code.push_back(kLogicIf);
+    state.gen.code.push_back(kLogicIf);
     const std::size_t then_jump = emit_placeholder(state);
     parse_block(parser);
     if (!is_word(peek(parser), "else")) {
-        patch_jump(state, then_jump, state.code.size(), keyword);
+        patch_jump(state, then_jump, state.gen.code.size(), keyword);
         return true;
     }
     const Token else_keyword = peek(parser);
     advance(parser);
-    state.code.push_back(kLogicGoto);
+    state.gen.code.push_back(kLogicGoto);
     const std::size_t else_jump = emit_placeholder(state);
-    patch_jump(state, then_jump, state.code.size(), keyword);
+    patch_jump(state, then_jump, state.gen.code.size(), keyword);
     parse_block(parser);
-    patch_jump(state, else_jump, state.code.size(), else_keyword);
+    patch_jump(state, else_jump, state.gen.code.size(), else_keyword);
     return true;
 }
 
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
     const auto [label, added] =
-        state.labels.emplace(std::string(name.text), Label{state.code.size(), name, false});
+        state.gen.labels.emplace(std::string(name.text), Label{state.gen.code.size(), name, false});
     if (!added) {
         add_error(state, name, {"the label '", name.text, "' is defined twice"});
         add_note(state, label->second.name,
@@ -136,7 +136,8 @@ bool define_label(Parser& parser, const Token& name) {
     return true;
 }
 
-// `goto(Label);` or `goto Label;`: FE and the displacement, patched once labels are known.
+// goto = "goto" ( "(" NAME ")" | NAME ) ";": FE and the displacement, patched once labels are
+// known.
 bool parse_goto(Parser& parser) {
     advance(parser);
     const bool parenthesised = is_punct(peek(parser), "(");
@@ -148,11 +149,12 @@ bool parse_goto(Parser& parser) {
     }
     advance(parser);
     if (parenthesised && !expect(parser, ")")) return false;
-    parser.state.code.push_back(kLogicGoto);
-    parser.state.jumps.push_back({label, emit_placeholder(parser.state)});
+    parser.state.gen.code.push_back(kLogicGoto);
+    parser.state.gen.jumps.push_back({label, emit_placeholder(parser.state)});
     return end_statement(parser);
 }
 
+// command = ACTION "(" [ operand { "," operand } ] ")" ";"
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
     const agidata::LogicCommand* action = find_action(parser, name.text);
@@ -184,9 +186,9 @@ bool emit_two(Parser& parser, std::uint8_t opcode, const Operand& a, const Opera
     for (const Operand* operand : {&a, &b}) {
         if (operand->number > 255) return emit_value(parser, *operand, operand->number);
     }
-    parser.state.code.push_back(opcode);
-    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
-    parser.state.code.push_back(static_cast<std::uint8_t>(b.number));
+    parser.state.gen.code.push_back(opcode);
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(a.number));
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(b.number));
     return true;
 }
 
@@ -195,8 +197,8 @@ bool emit_one(Parser& parser, std::string_view op, const Operand& a) {
     if (!require_variable(parser, a)) return false;
     if (a.number > 255) return emit_value(parser, a, a.number);
     const SourceForm* form = find_action_form(op, false, false, agidata::ArgumentKind::number);
-    parser.state.code.push_back(form->command->opcode);
-    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
+    parser.state.gen.code.push_back(form->command->opcode);
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(a.number));
     return true;
 }
 
@@ -268,7 +270,8 @@ bool parse_assignment_value(Parser& parser, const Operand& target) {
     return emit_form(parser, "=", false, false, target, value);
 }
 
-// A statement that starts with a value: `vA = ...`, `vA++`, `vA += n`, `sN = "text"`.
+// assignment = operand ( "++" | "--" | OP "=" operand | "=" ... ) ";": `vA = ...`, `vA++`,
+// `vA += n`, `sN = "text"`.
 bool parse_assignment(Parser& parser) {
     Operand target;
     if (!read_operand(parser, target)) return false;
@@ -293,7 +296,7 @@ bool parse_assignment(Parser& parser) {
     return ok && end_statement(parser);
 }
 
-// `*vA = n|vB`: lindirectn / lindirectv.
+// assignment = "*" operand "=" operand ";": lindirectn / lindirectv.
 bool parse_indirect_store(Parser& parser) {
     advance(parser);
     Operand target;
@@ -323,6 +326,7 @@ void warn_if_unreachable(Parser& parser, const Token& token, const Token& next) 
     add_warning(parser.state, token, {"this code follows return() and no jump reaches it"});
 }
 
+// statement = ";" | block-in-braces | if | goto | label | command | assignment
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
     parser.state.statement_order = token.order;
@@ -374,10 +378,10 @@ bool parse_statement(Parser& parser) {
 }
 
 void resolve_jumps(CompileState& state) {
-    for (const Jump& jump : state.jumps) {
+    for (const Jump& jump : state.gen.jumps) {
         const Token& label = jump.label;
-        auto found = state.labels.find(label.text);
-        if (found == state.labels.end()) {
+        auto found = state.gen.labels.find(label.text);
+        if (found == state.gen.labels.end()) {
             add_error(state, label, {"the label '", label.text, "' is not defined"});
             continue;
         }

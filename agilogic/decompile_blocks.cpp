@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "agilogic/block_depth.h"
 #include "agilogic/decompile_parts.h"
 
 namespace agilogic {
@@ -7,9 +8,6 @@ namespace agilogic {
 namespace {
 
 using agidata::LogicInstruction;
-
-// Deeper blocks than real logics ever nest; the limit keeps the recursion's stack small.
-constexpr int kDeepestBlock = 250;
 
 struct BlockFinder {
     const agidata::LogicCodeWalk& walk;
@@ -24,7 +22,7 @@ struct BlockFinder {
     }
 
     bool fail(std::size_t offset, std::string reason) {
-        fault = {offset, std::move(reason)};
+        fault = {offset + kCodeStart, std::move(reason)};
         return false;
     }
 
@@ -43,14 +41,14 @@ struct BlockFinder {
                 return fail(instruction.offset, std::string(what) +
                                                     " leads into the middle of "
                                                     "an instruction (offset " +
-                                                    std::to_string(target + 2) + ")");
+                                                    std::to_string(target + kCodeStart) + ")");
             }
         }
         return true;
     }
 
     // Reads the instructions from index `first` up to offset `end` as one run of statements.
-    bool find(std::size_t first, std::size_t end, int depth) {
+    bool find(std::size_t first, std::size_t end, std::size_t depth) {
         if (depth > kDeepestBlock) {
             const std::size_t at =
                 first < walk.instructions.size() ? walk.instructions[first].offset : code_size;
@@ -68,7 +66,7 @@ struct BlockFinder {
             if (t < static_cast<std::int64_t>(q) || t > static_cast<std::int64_t>(end)) {
                 return fail(instruction.offset,
                             "an if whose false target lies outside its block (offset " +
-                                std::to_string(t + 2) + ")");
+                                std::to_string(t + kCodeStart) + ")");
             }
             const auto target = static_cast<std::size_t>(t);
             const std::size_t after = index_of(target);

@@ -17,8 +17,12 @@
 
 namespace agilogic {
 
-// Why a logic has no source that compiles back to its bytes, and where (code offsets count
-// from the first code byte, as the walk's do).
+// Where the code starts in a LOGIC resource, after its length field: the walk counts code
+// offsets from here.
+inline constexpr std::size_t kCodeStart = 2;
+
+// Why a logic has no source that compiles back to its bytes, and where: every offset counts
+// from the resource's first byte (a code offset plus kCodeStart).
 struct DecompileFault {
     std::size_t offset = 0;
     std::string reason;
@@ -83,8 +87,5 @@ struct MissingGameFiles {
 };
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing);
-
-// `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
-void append_quoted(std::string& out, std::string_view bytes);
 
 }  // namespace agilogic

@@ -7,6 +7,7 @@
 #include "agilogic/decompile_parts.h"
 #include "agilogic/name_lookup.h"
 #include "agilogic/source_forms.h"
+#include "agilogic/string_literals.h"
 
 namespace agilogic {
 
@@ -83,7 +84,7 @@ struct Printer {
                 return;
             }
         }
-        named(NameKind::item, 'i', n);
+        named(NameKind::item, agidata::argument_kind(ArgumentKind::item).letter, n);
     }
 
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
@@ -102,30 +103,19 @@ struct Printer {
             case ArgumentKind::number:
                 number(value);
                 break;
-            case ArgumentKind::variable:
-                named(NameKind::variable, 'v', value);
-                break;
-            case ArgumentKind::flag:
-                named(NameKind::flag, 'f', value);
-                break;
             case ArgumentKind::message:
                 message(value);
-                break;
-            case ArgumentKind::object:
-                named(NameKind::object, 'o', value);
                 break;
             case ArgumentKind::item:
                 item(value);
                 break;
-            case ArgumentKind::string:
-                named(NameKind::string, 's', value);
-                break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
-                lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
+                lettered('w',
+                         rules_of(context.dialect).words_from_one ? value + std::size_t{1} : value);
                 break;
-            case ArgumentKind::controller:
-                named(NameKind::controller, 'c', value);
+            default:
+                named(*name_kind_of(kind), agidata::argument_kind(kind).letter, value);
                 break;
         }
     }
@@ -190,7 +180,7 @@ struct Printer {
     }
 
     bool fail(std::size_t offset, const char* reason) {
-        fault = {offset, reason};
+        fault = {offset + kCodeStart, reason};
         return false;
     }
 
@@ -242,7 +232,7 @@ struct Printer {
     void labels_at(std::size_t offset) {
         const std::size_t label = context.blocks.label_at[offset];
         if (label == 0) return;
-        if (context.dialect == Dialect::lgc) {
+        if (rules_of(context.dialect).colon_first_labels) {
             out += ":Label";
             number(label);
         } else {
@@ -306,22 +296,6 @@ struct Printer {
 };
 
 }  // namespace
-
-void append_quoted(std::string& out, std::string_view bytes) {
-    out += '"';
-    // Runs of plain bytes go in at once; '"', '\\' and LF are escaped.
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (byte != '"' && byte != '\\' && byte != '\n') continue;
-        out.append(bytes, start, at - start);
-        out += '\\';
-        out += byte == '\n' ? 'n' : byte;
-        start = at + 1;
-    }
-    out.append(bytes, start);
-    out += '"';
-}
 
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing) {
