@@ -73,13 +73,14 @@ struct BlockFinder {
             const std::size_t last = after - 1;  // the then-block's last instruction, if any
             if (target > q && is_else(i + 1, last, end)) {
                 const std::size_t g = static_cast<std::size_t>(walk.instructions[last].target);
-                blocks.else_jump[i] = last;
                 blocks.is_else[last] = true;
                 if (!find(i + 1, walk.instructions[last].offset, depth + 1)) return false;
                 if (!find(after, g, depth + 1)) return false;
+                blocks.ifs[i] = {last, last, index_of(g)};
                 i = index_of(g);
             } else {
                 if (!find(i + 1, target, depth + 1)) return false;
+                blocks.ifs[i] = {after, kNone, after};
                 i = after;
             }
         }
@@ -112,7 +113,7 @@ std::optional<LogicBlocks> find_blocks(const agidata::LogicCodeWalk& walk, std::
                                        DecompileFault& fault) {
     LogicBlocks blocks;
     const std::size_t count = walk.instructions.size();
-    blocks.else_jump.assign(count, kNone);
+    blocks.ifs.assign(count, IfShape{0, kNone, 0});
     blocks.is_else.assign(count, false);
     BlockFinder finder{walk, code_size, std::vector<std::size_t>(code_size, kNone), blocks, fault};
     for (std::size_t i = 0; i < count; ++i) finder.index_at[walk.instructions[i].offset] = i;

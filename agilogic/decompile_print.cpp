@@ -243,11 +243,12 @@ struct Printer {
         out += '\n';
     }
 
-    // Prints the instructions from index `first` up to offset `end`.
+    // Prints the instructions from index `first` up to index `end`, as the block finder shaped
+    // them.
     bool run(std::size_t first, std::size_t end, int depth) {
         const std::vector<LogicInstruction>& instructions = context.walk.instructions;
         std::size_t i = first;
-        while (i < instructions.size() && instructions[i].offset < end) {
+        while (i < end) {
             const LogicInstruction& instruction = instructions[i];
             labels_at(instruction.offset);
             indent(depth);
@@ -263,35 +264,21 @@ struct Printer {
                 out += "if (";
                 if (!condition(instruction)) return false;
                 out += ") {\n";
-                const auto target = static_cast<std::size_t>(instruction.target);
-                const std::size_t else_jump = context.blocks.else_jump[i];
-                if (else_jump == kNone) {
-                    if (!run(i + 1, target, depth + 1)) return false;
-                    indent(depth);
-                    out += "}\n";
-                    i = next_index(i + 1, target);
-                } else {
-                    const LogicInstruction& jump = instructions[else_jump];
-                    const auto g = static_cast<std::size_t>(jump.target);
-                    if (!run(i + 1, jump.offset, depth + 1)) return false;
+                const IfShape& shape = context.blocks.ifs[i];
+                if (!run(i + 1, shape.then_end, depth + 1)) return false;
+                if (shape.else_jump != kNone) {
                     // A goto may land on the else's own jump: its label ends the then-block.
-                    labels_at(jump.offset);
+                    labels_at(instructions[shape.else_jump].offset);
                     indent(depth);
                     out += "} else {\n";
-                    if (!run(else_jump + 1, g, depth + 1)) return false;
-                    indent(depth);
-                    out += "}\n";
-                    i = next_index(else_jump + 1, g);
+                    if (!run(shape.else_jump + 1, shape.end, depth + 1)) return false;
                 }
+                indent(depth);
+                out += "}\n";
+                i = shape.end;
             }
         }
         return true;
-    }
-
-    std::size_t next_index(std::size_t i, std::size_t end) const {
-        const std::vector<LogicInstruction>& instructions = context.walk.instructions;
-        while (i < instructions.size() && instructions[i].offset < end) ++i;
-        return i;
     }
 };
 
@@ -309,7 +296,7 @@ std::optional<std::string> print_logic(const PrintContext& context, DecompileFau
         }
         printer.out += '\n';
     }
-    if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
+    if (!printer.run(0, context.walk.instructions.size(), 0)) return std::nullopt;
     printer.labels_at(context.code.size());
     const DecompiledMessages& messages = context.messages;
     if (!messages.texts.empty()) printer.out += '\n';
