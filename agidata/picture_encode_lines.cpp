@@ -445,8 +445,8 @@ struct BoxCounts {
 // with the rectangle pen, largest first: at each pixel still needed, the box around it whose
 // pixels may all be covered and which holds the most pixels still to colour (needed ones and
 // the colour's blank ones, which a box spares a fill and its walls), when that is more than a
-// row and a column of it (a line's worth) and a quarter of those are needed: two bytes a box where
-// lines would take one or more a row.
+// column of it and a sixth of the box (what a line of its own would cost more than the box's
+// two bytes for) and a quarter of those are needed. Boxes may overlap.
 void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     std::vector<std::uint8_t>& need = space.need;
     if (job.needed.size() < 8) return;
@@ -484,7 +484,7 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
-            static_cast<std::uint32_t>(std::max(3 * s + 3, (s + 1) * (2 * s + 1) / 3));
+            static_cast<std::uint32_t>(std::max(2 * s + 2, (s + 1) * (2 * s + 1) / 6));
         space.points.clear();
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
