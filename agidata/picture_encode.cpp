@@ -42,7 +42,7 @@ constexpr Plan kPlans[] = {
 // Where the drawing starts: the blank screens, or an original picture's drawing and state.
 struct Start {
     std::span<const std::uint8_t> kept;  // the commands kept in front of the added ones
-    PictureEnd state;
+    PictureState state;
 };
 
 std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
@@ -51,12 +51,7 @@ std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
                                    bool& priority_left) {
     std::vector<std::uint8_t> bytes(start.kept.begin(), start.kept.end());
     draw_picture(start.kept, screens, workspace);
-    picture::Writer w{bytes, {screens, workspace}};
-    w.drawing.visual_on = start.state.visual_on;
-    w.drawing.visual_colour = start.state.visual_colour;
-    w.drawing.priority_on = start.state.priority_on;
-    w.drawing.priority_colour = start.state.priority_colour;
-    w.drawing.pen = start.state.pen;
+    picture::Writer w{bytes, {screens, workspace, start.state}};
     picture::encode_pass(w, target, plan.first, space);
     priority_left = screens.priority != target.priority;
     picture::encode_pass(w, target, Pass::priority_only, space);
@@ -134,7 +129,7 @@ void compare_screens(const PictureScreens& drawn, const PictureScreens& target,
 }
 
 PictureEncoding encode_picture(const PictureScreens& target, PictureWorkspace& workspace) {
-    return encode_from({{}, PictureEnd{}}, target, workspace);
+    return encode_from({{}, PictureState{}}, target, workspace);
 }
 
 PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
@@ -150,7 +145,7 @@ PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
     // A command byte added after an F0, F2 or F9 that lacks its operand would become that
     // operand: such a last byte, which changed nothing, is left out.
     const std::size_t kept = end.operand_missing ? end.end - 1 : end.end;
-    return encode_from({original.first(kept), end}, target, workspace);
+    return encode_from({original.first(kept), end.state}, target, workspace);
 }
 
 }  // namespace agidata

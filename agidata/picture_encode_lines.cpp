@@ -489,7 +489,7 @@ void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space) {
     }
     // A pixel alone: two bytes as a plot of the one-pixel pen, three as a line of one point.
     // Any pen of size 0 without splatter plots one pixel.
-    const std::uint8_t pen = (w.drawing.pen & 0x27) == 0 ? w.drawing.pen : 0;
+    const std::uint8_t pen = (w.drawing.state.pen & 0x27) == 0 ? w.drawing.state.pen : 0;
     if (space.single_points.size() == 1) {
         write_lines(w, space.single_points);
     } else {

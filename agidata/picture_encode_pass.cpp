@@ -12,6 +12,7 @@ namespace agidata::picture {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+constexpr std::uint32_t kSmallArea = 6;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -155,6 +156,11 @@ void choose_walls(PassState& s) {
             if (s.roles[at] != kFill || s.roles[n] != kFill || s.keys[n] == s.keys[at]) return;
             s.roles[smaller(at, n) ? at : n] = kDraw;
         });
+    }
+    // A small area is drawn rather than filled: its pixels join the lines passing by for less
+    // than a fill's two bytes.
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] == kFill && s.area_size[s.area[at]] <= kSmallArea) s.roles[at] = kDraw;
     }
 }
 

@@ -8,7 +8,6 @@
 // (each counted up to and including its end mark), in-process: median and worst ratio, how many
 // are smaller, both totals.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,13 +42,6 @@ const std::vector<Bytes>& pictures() {
         return all;
     }();
     return made;
-}
-
-double children_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The folder pic/ with the 100 pictures, and the arguments that draw them into png/.
@@ -104,7 +96,7 @@ void BM_PicturesProcess(benchmark::State& state) {
     const std::vector<std::string> args = run == kDraw     ? draw
                                           : run == kRedraw ? import_args(true)
                                                            : import_args(false);
-    const double before = children_cpu_seconds();
+    const double before = bench::children_cpu_seconds();
     for (auto _ : state) {
         if (run == kEditRectangle) {
             state.PauseTiming();
@@ -116,8 +108,8 @@ void BM_PicturesProcess(benchmark::State& state) {
         }
         if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
-                                                          benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(
+        (bench::children_cpu_seconds() - before) * 1000, benchmark::Counter::kAvgIterations);
     if (run == kEditUnchanged) {
         for (int i = 0; i < kPictures; ++i) {
             if (testsupport::read_file("pic/PIC." + std::to_string(i)) !=
