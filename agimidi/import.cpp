@@ -409,7 +409,9 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     ImportResult result;
     Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
     const TempoMap map = make_tempo_map(file);
-    run.notes = collect_notes(file, map);
+    std::optional<double> until;
+    if (settings.to_seconds) until = *settings.to_seconds * kSoundTicksPerSecond;
+    run.notes = collect_notes(file, map, until);
     if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
     for (const SourceNote& note : run.notes) {
         if (note.unended) {

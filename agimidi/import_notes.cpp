@@ -130,16 +130,18 @@ double sound_ticks_at(const TempoMap& map, std::uint64_t tick) {
     return change.sound_ticks + numerator / (map.ticks_per_quarter * 1e6);
 }
 
-std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map) {
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
+                                      std::optional<double> until) {
     std::vector<EventRef> order;
     std::uint64_t file_end = 0;
     for (std::size_t t = 0; t < file.tracks.size(); ++t) {
         const midi::Track& track = file.tracks[t];
         file_end = std::max(file_end, track.end_tick);
         for (std::size_t i = 0; i < track.events.size(); ++i) {
-            if (midi::is_channel_message(track.events[i])) {
-                order.push_back({track.events[i].tick, t, i});
-            }
+            const midi::Event& event = track.events[i];
+            if (!midi::is_channel_message(event)) continue;
+            if (until && sound_ticks_at(map, event.tick) > *until) break;
+            order.push_back({event.tick, t, i});
         }
     }
     // In time order; at one time, track by track in file order.
@@ -193,10 +195,11 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             control_change(notes, channel, event.data1, event.data2, at, pieces);
         }
     }
-    const double end = sound_ticks_at(map, file_end);
+    const double file_end_ticks = sound_ticks_at(map, file_end);
+    const bool cut_short = until && file_end_ticks > *until;
     for (std::size_t n : open) {
-        notes[n].unended = true;
-        end_note(n, std::max(end, notes[n].start));
+        notes[n].unended = !cut_short;
+        end_note(n, std::max(cut_short ? *until : file_end_ticks, notes[n].start));
     }
     return notes;
 }

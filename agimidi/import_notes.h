@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "midi/midi_file.h"
@@ -45,6 +46,9 @@ double sound_ticks_at(const TempoMap& map, std::uint64_t tick);
 
 // Every note of the file in the order of their starts (ties in file order), paired
 // first-in-first-out by track, channel and key; a note never ended lasts to the file's end.
-std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map);
+// With `until` (sound ticks), events after it are not looked at, and notes still sounding then
+// end there.
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
+                                      std::optional<double> until = std::nullopt);
 
 }  // namespace agimidi

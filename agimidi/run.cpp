@@ -69,13 +69,15 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
         return {};
     }
     ImportResult result = import_midi(file, settings.import);
+    if (!result.ok) result.reports.push_back(result.error);
+    // A report may run to thousands of lines: written at once, not line by line to the
+    // unbuffered standard error.
+    std::string report;
     for (const std::string& line : result.reports) {
-        std::fprintf(stderr, text::kReport, path.c_str(), line.c_str());
+        report.append("agimidi: ").append(path).append(": ").append(line).append("\n");
     }
-    if (!result.ok) {
-        std::fprintf(stderr, text::kReport, path.c_str(), result.error.c_str());
-        return {};
-    }
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    if (!result.ok) return {};
     return OutputFile{output, std::move(result.resource)};
 }
 

@@ -65,6 +65,8 @@ std::size_t data_bytes(std::uint8_t status) {
 }
 
 bool read_track(Reader& reader, Track& track) {
+    // Most events take three or four bytes.
+    track.events.reserve(reader.left() / 3);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (reader.left() > 0) {
