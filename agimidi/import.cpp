@@ -104,7 +104,7 @@ std::vector<int> destinations(Import& run, const midi::MidiFile& file,
     std::vector<int> track_voice(file.tracks.size(), kNowhere);
     for (std::size_t t = 0; t < file.tracks.size() && !run.settings.voices; ++t) {
         for (const midi::Event& event : file.tracks[t].events) {
-            if (std::optional<StoredVoice> stored = read_voice_notes(event)) {
+            if (std::optional<StoredVoice> stored = read_voice_notes(file.tracks[t], event)) {
                 if (claimed_by_track[stored->voice] >= 0) continue;
                 claimed_by_track[stored->voice] = static_cast<int>(t);
                 track_voice[t] = static_cast<int>(stored->voice);
@@ -405,6 +405,20 @@ double fits_up_to(const agidata::AgiSound& sound) {
 
 }  // namespace
 
+bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
+                          midi::MidiFile& file, midi::ReadError& error) {
+    if (!settings.to_seconds) return midi::read_midi(bytes, file, error);
+    const auto no_channel_messages = [](std::size_t, const midi::Event& event) {
+        return !midi::is_channel_message(event);
+    };
+    if (!midi::read_midi(bytes, file, error, no_channel_messages)) return false;
+    const std::uint64_t last =
+        tick_at(make_tempo_map(file), *settings.to_seconds * kSoundTicksPerSecond);
+    return midi::read_midi(bytes, file, error, [&](std::size_t, const midi::Event& event) {
+        return !midi::is_channel_message(event) || event.tick <= last;
+    });
+}
+
 ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings) {
     ImportResult result;
     Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
@@ -501,11 +515,13 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
         return result;
     }
     result.resource = agidata::write_agi_sound(sound);
-    for (const midi::Event& event :
-         file.tracks.empty() ? std::vector<midi::Event>{} : file.tracks[0].events) {
-        if (std::optional<std::vector<std::uint8_t>> layout = read_layout(event)) {
-            if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
-            break;
+    if (!file.tracks.empty()) {
+        for (const midi::Event& event : file.tracks[0].events) {
+            if (std::optional<std::vector<std::uint8_t>> layout =
+                    read_layout(file.tracks[0], event)) {
+                if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
+                break;
+            }
         }
     }
     result.ok = true;

@@ -94,10 +94,10 @@ TempoMap make_tempo_map(const midi::MidiFile& file) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> tempos;
     for (const midi::Track& track : file.tracks) {
         for (const midi::Event& event : track.events) {
+            const std::span<const std::uint8_t> payload = midi::payload_of(track, event);
             if (event.status == midi::kMeta && event.data1 == midi::kMetaTempo &&
-                event.payload.size() >= 3) {
-                const std::uint32_t value =
-                    event.payload[0] << 16 | event.payload[1] << 8 | event.payload[2];
+                payload.size() >= 3) {
+                const std::uint32_t value = payload[0] << 16 | payload[1] << 8 | payload[2];
                 if (value > 0) tempos.emplace_back(event.tick, value);
             }
         }
@@ -128,6 +128,17 @@ double sound_ticks_at(const TempoMap& map, std::uint64_t tick) {
     const double numerator = static_cast<double>(tick - change.tick) *
                              change.microseconds_per_quarter * kSoundTicksPerSecond;
     return change.sound_ticks + numerator / (map.ticks_per_quarter * 1e6);
+}
+
+std::uint64_t tick_at(const TempoMap& map, double sound_ticks) {
+    const auto after = std::upper_bound(
+        map.changes.begin(), map.changes.end(), sound_ticks,
+        [](double t, const TempoMap::Change& change) { return t < change.sound_ticks; });
+    const TempoMap::Change& change = *(after - 1);
+    const double ticks = (sound_ticks - change.sound_ticks) * map.ticks_per_quarter * 1e6 /
+                         (change.microseconds_per_quarter * kSoundTicksPerSecond);
+    // Past any tick a file can give (deltas of 28 bits), and within 64 bits.
+    return change.tick + static_cast<std::uint64_t>(std::clamp(std::ceil(ticks), 0.0, 1e18));
 }
 
 std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,

@@ -43,6 +43,8 @@ struct TempoMap {
 
 TempoMap make_tempo_map(const midi::MidiFile& file);
 double sound_ticks_at(const TempoMap& map, std::uint64_t tick);
+// The first MIDI tick at or after `sound_ticks`.
+std::uint64_t tick_at(const TempoMap& map, double sound_ticks);
 
 // Every note of the file in the order of their starts (ties in file order), paired
 // first-in-first-out by track, channel and key; a note never ended lasts to the file's end.

@@ -64,7 +64,7 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
     if (!bytes) return {};
     midi::MidiFile file;
     midi::ReadError error;
-    if (!midi::read_midi(*bytes, file, error)) {
+    if (!read_midi_for_import(*bytes, settings.import, file, error)) {
         std::fprintf(stderr, text::kMidiError, path.c_str(), error.offset, error.message.c_str());
         return {};
     }
@@ -72,9 +72,13 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
     if (!result.ok) result.reports.push_back(result.error);
     // A report may run to thousands of lines: written at once, not line by line to the
     // unbuffered standard error.
+    const std::string prefix = "agimidi: " + path + ": ";
+    std::size_t size = 0;
+    for (const std::string& line : result.reports) size += prefix.size() + line.size() + 1;
     std::string report;
+    report.reserve(size);
     for (const std::string& line : result.reports) {
-        report.append("agimidi: ").append(path).append(": ").append(line).append("\n");
+        report.append(prefix).append(line).append("\n");
     }
     std::fwrite(report.data(), 1, report.size(), stderr);
     if (!result.ok) return {};

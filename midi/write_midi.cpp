@@ -40,8 +40,9 @@ void put_track(std::vector<std::uint8_t>& out, const Track& track) {
         running = 0;
         out.push_back(event.status);
         if (event.status == kMeta) out.push_back(event.data1);
-        put_variable_length(out, static_cast<std::uint32_t>(event.payload.size()));
-        out.insert(out.end(), event.payload.begin(), event.payload.end());
+        const std::span<const std::uint8_t> payload = payload_of(track, event);
+        put_variable_length(out, static_cast<std::uint32_t>(payload.size()));
+        out.insert(out.end(), payload.begin(), payload.end());
     }
     put_delta(out, tick, track.end_tick);
     out.insert(out.end(), {kMeta, kMetaEndOfTrack, 0});

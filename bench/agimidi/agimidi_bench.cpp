@@ -44,9 +44,10 @@ midi::MidiFile long_piece() {
         tempo.status = midi::kMeta;
         tempo.data1 = midi::kMetaTempo;
         const std::uint32_t value = 400000 + random() % 300000;
-        tempo.payload = {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                         static_cast<std::uint8_t>(value)};
-        file.tracks[0].events.push_back(tempo);
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value >> 16),
+                                      static_cast<std::uint8_t>(value >> 8),
+                                      static_cast<std::uint8_t>(value)};
+        file.tracks[0].events.push_back(midi::with_payload(file.tracks[0], tempo, bytes));
     }
     std::vector<std::uint64_t> tick(16, 0);
     for (int n = 0; n < kNotes; ++n) {
@@ -54,18 +55,21 @@ midi::MidiFile long_piece() {
         midi::Track& track = file.tracks[1 + channel / 2];
         tick[channel] += 96 * (random() % 4);
         const std::uint64_t length = 48 + random() % 400;
-        const std::uint8_t key =
-            channel == 9 ? static_cast<std::uint8_t>(35 + random() % 47) : static_cast<std::uint8_t>(36 + random() % 60);
+        const std::uint8_t key = channel == 9 ? static_cast<std::uint8_t>(35 + random() % 47)
+                                              : static_cast<std::uint8_t>(36 + random() % 60);
         if (random() % 8 == 0) {
             const std::uint16_t bend = static_cast<std::uint16_t>(random() % 16384);
-            track.events.push_back(channel_event(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
+            track.events.push_back(
+                channel_event(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
         }
-        track.events.push_back(channel_event(tick[channel], 0x90 | channel, key, 40 + random() % 88));
+        track.events.push_back(
+            channel_event(tick[channel], 0x90 | channel, key, 40 + random() % 88));
         track.events.push_back(channel_event(tick[channel] + length, 0x80 | channel, key, 0));
     }
     for (midi::Track& track : file.tracks) {
-        std::stable_sort(track.events.begin(), track.events.end(),
-                         [](const midi::Event& a, const midi::Event& b) { return a.tick < b.tick; });
+        std::stable_sort(
+            track.events.begin(), track.events.end(),
+            [](const midi::Event& a, const midi::Event& b) { return a.tick < b.tick; });
     }
     return file;
 }
@@ -83,9 +87,9 @@ agidata::AgiSound real_sized_sound(std::mt19937& random) {
         }
     }
     for (int n = 0; n < notes / 6; ++n) {
-        sound.voices[3].push_back(agidata::plain_noise_note(static_cast<std::uint16_t>(2 + random() % 20),
-                                                            static_cast<std::uint8_t>(random() % 8),
-                                                            static_cast<std::uint8_t>(random() % 16)));
+        sound.voices[3].push_back(agidata::plain_noise_note(
+            static_cast<std::uint16_t>(2 + random() % 20), static_cast<std::uint8_t>(random() % 8),
+            static_cast<std::uint8_t>(random() % 16)));
     }
     return sound;
 }

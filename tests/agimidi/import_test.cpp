@@ -141,7 +141,8 @@ TEST(Import, TempoChangesRoundingAndOctaves) {
     tempo.tick = 96;
     tempo.status = midi::kMeta;
     tempo.data1 = midi::kMetaTempo;
-    tempo.payload = {0x0F, 0x42, 0x40};
+    const std::uint8_t second_a_quarter[] = {0x0F, 0x42, 0x40};
+    tempo = midi::with_payload(file.tracks[0], tempo, second_a_quarter);
     file.tracks[0].events.insert(file.tracks[0].events.begin() + 2, tempo);
     const agimidi::ImportResult result = import(file);
     ASSERT_TRUE(result.ok) << result.error;
