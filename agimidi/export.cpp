@@ -60,6 +60,8 @@ void start_channel(midi::Track& track, std::uint8_t channel) {
 midi::Track voice_track(std::size_t voice, const agidata::SoundVoice& notes) {
     const std::uint8_t channel = kVoiceChannels[voice];
     midi::Track track;
+    // A name, the channel's set-up, the stored notes, then at most three events a note.
+    track.events.reserve(10 + 3 * notes.size());
     const std::string_view name = kTrackNames[voice];
     add_meta(track, midi::kMetaTrackName,
              std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));

@@ -244,6 +244,8 @@ void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size
         if (a.start != b.start) return a.start < b.start;
         return a.priority_pitch > b.priority_pitch;
     });
+    for (std::size_t target : targets)
+        run.voices[target].reserve(run.voices[target].size() + notes.size());
     std::vector<std::optional<Placed>> sounding(targets.size());
     auto release = [&](std::size_t slot) {
         run.voices[targets[slot]].push_back(std::move(*sounding[slot]));
@@ -444,6 +446,7 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
 
     std::array<std::vector<Placed>, kSoundVoices> fixed;
     std::vector<Placed> pool;
+    pool.reserve(run.notes.size());
     for (std::size_t n = 0; n < run.notes.size(); ++n) {
         const SourceNote& note = run.notes[n];
         if (where[n] == kNowhere) {

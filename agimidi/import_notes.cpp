@@ -144,6 +144,9 @@ std::uint64_t tick_at(const TempoMap& map, double sound_ticks) {
 std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
                                       std::optional<double> until) {
     std::vector<EventRef> order;
+    std::size_t events = 0;
+    for (const midi::Track& track : file.tracks) events += track.events.size();
+    order.reserve(events);
     std::uint64_t file_end = 0;
     for (std::size_t t = 0; t < file.tracks.size(); ++t) {
         const midi::Track& track = file.tracks[t];
@@ -161,6 +164,7 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
     });
 
     std::vector<SourceNote> notes;
+    notes.reserve(order.size() / 2);
     std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
     // Notes begun and not yet ended, in the order they began: a note-off ends the first of
