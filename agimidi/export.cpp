@@ -14,12 +14,7 @@ constexpr const char* kTrackNames[] = {"Tone 1", "Tone 2", "Tone 3", "Noise"};
 
 midi::Event channel_event(std::uint64_t tick, std::uint8_t kind, std::uint8_t channel,
                           std::uint8_t data1, std::uint8_t data2 = 0) {
-    midi::Event event;
-    event.tick = tick;
-    event.status = static_cast<std::uint8_t>(kind | channel);
-    event.data1 = data1;
-    event.data2 = data2;
-    return event;
+    return midi::channel_message(tick, static_cast<std::uint8_t>(kind | channel), data1, data2);
 }
 
 void add_meta(midi::Track& track, std::uint8_t type, std::span<const std::uint8_t> payload) {

@@ -47,6 +47,16 @@ struct Event {
 constexpr bool is_channel_message(const Event& event) {
     return event.status < kSysEx;
 }
+// A channel message: `status` holds the kind and the channel.
+constexpr Event channel_message(std::uint64_t tick, std::uint8_t status, std::uint8_t data1,
+                                std::uint8_t data2 = 0) {
+    Event event;
+    event.tick = tick;
+    event.status = status;
+    event.data1 = data1;
+    event.data2 = data2;
+    return event;
+}
 constexpr std::uint8_t kind_of(const Event& event) {
     return event.status & 0xF0;
 }

@@ -5,7 +5,6 @@
 // - exporting 63 sounds of a few hundred notes each, one `agimidi` process per sound, against
 //   63 starts of `/bin/true` and of `agimidi --version`.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <random>
@@ -23,15 +22,6 @@ namespace fs = std::filesystem;
 
 constexpr int kNotes = 30000;
 constexpr int kSounds = 63;
-
-midi::Event channel_event(std::uint64_t tick, std::uint8_t status, std::uint8_t a, std::uint8_t b) {
-    midi::Event event;
-    event.tick = tick;
-    event.status = status;
-    event.data1 = a;
-    event.data2 = b;
-    return event;
-}
 
 midi::MidiFile long_piece() {
     std::mt19937 random(30000);
@@ -60,11 +50,12 @@ midi::MidiFile long_piece() {
         if (random() % 8 == 0) {
             const std::uint16_t bend = static_cast<std::uint16_t>(random() % 16384);
             track.events.push_back(
-                channel_event(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
+                midi::channel_message(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
         }
         track.events.push_back(
-            channel_event(tick[channel], 0x90 | channel, key, 40 + random() % 88));
-        track.events.push_back(channel_event(tick[channel] + length, 0x80 | channel, key, 0));
+            midi::channel_message(tick[channel], 0x90 | channel, key, 40 + random() % 88));
+        track.events.push_back(
+            midi::channel_message(tick[channel] + length, 0x80 | channel, key, 0));
     }
     for (midi::Track& track : file.tracks) {
         std::stable_sort(
@@ -119,23 +110,16 @@ Files& files() {
     return *made;
 }
 
-double children_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 template <typename Body>
 void processes(benchmark::State& state, Body body) {
     Files& made = files();
     fs::current_path(made.dir.path);
-    const double cpu_before = children_cpu_ms();
+    const double cpu_before = bench::children_cpu_ms();
     for (auto _ : state) {
         if (!body(made)) state.SkipWithError("a process failed");
     }
     state.counters["children_cpu_ms"] =
-        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+        (bench::children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
 }
 
 void BM_ImportFirstMinuteOf30000Notes(benchmark::State& state) {

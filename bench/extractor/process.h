@@ -11,4 +11,7 @@ namespace bench {
 int run_process(const std::vector<std::string>& arguments,
                 const std::string& output_path = "/dev/null");
 
+// The processor time (user and system) that ended child processes have used, in ms.
+double children_cpu_ms();
+
 }  // namespace bench
