@@ -23,6 +23,46 @@ enum class ArgumentKind : std::uint8_t {
     controller,
 };
 
+// Each kind of argument once: the type's name in logic_commands.tsv, the letter source writes
+// before its number (none for a number), and how a message names it. Indexed by the kind.
+struct ArgumentKindInfo {
+    ArgumentKind kind;
+    std::string_view name;
+    char letter;
+    std::string_view description;
+};
+inline constexpr ArgumentKindInfo kArgumentKinds[] = {
+    {ArgumentKind::number, "Number", 0, "a number"},
+    {ArgumentKind::variable, "Variable", 'v', "a variable (vN)"},
+    {ArgumentKind::flag, "Flag", 'f', "a flag (fN)"},
+    {ArgumentKind::message, "Message", 'm', "a message (mN or a text)"},
+    {ArgumentKind::object, "Object", 'o', "a screen object (oN)"},
+    {ArgumentKind::item, "Item", 'i', "an inventory item (iN or its name)"},
+    {ArgumentKind::string, "String", 's', "a string (sN)"},
+    {ArgumentKind::word, "Word", 'w', "a word number (wN)"},
+    {ArgumentKind::controller, "CtrlCode", 'c', "a controller (cN)"},
+};
+
+constexpr const ArgumentKindInfo& argument_kind(ArgumentKind kind) {
+    return kArgumentKinds[static_cast<std::size_t>(kind)];
+}
+
+constexpr bool indexed_by_kind() {
+    for (std::size_t i = 0; i < std::size(kArgumentKinds); ++i) {
+        if (static_cast<std::size_t>(kArgumentKinds[i].kind) != i) return false;
+    }
+    return true;
+}
+static_assert(indexed_by_kind());
+
+// The kind source writes with `letter` (lower case), or nullptr.
+constexpr const ArgumentKindInfo* argument_kind_of_letter(char letter) {
+    for (const ArgumentKindInfo& info : kArgumentKinds) {
+        if (info.letter != 0 && info.letter == letter) return &info;
+    }
+    return nullptr;
+}
+
 inline constexpr std::size_t kMaxArguments = 7;
 
 // One action or test command, as the interpreter reads its bytes.
@@ -38,6 +78,9 @@ struct LogicCommand {
     // The number argument (from 1) that names a resource of `resource_kind`; 0: none.
     std::uint8_t resource_argument;
     ResourceKind resource_kind;
+    // How source writes the command where not as a call ("A += B", "*A = B", "A++"; a test
+    // as "A == B|A != B", after | negated); empty: as a call.
+    std::string_view source_form;
 };
 
 // Bytes of the code that are not commands.

@@ -98,7 +98,7 @@ void fills(Drawing& d, Reader& r) {
 void pen_points(Drawing& d, Reader& r) {
     for (;;) {
         std::uint8_t texture = 0;
-        if (d.pen & 0x20) {
+        if (d.state.pen & 0x20) {
             std::optional<int> t = next_argument(r);
             if (!t) return;
             texture = static_cast<std::uint8_t>(*t);
@@ -146,21 +146,21 @@ PlayedCommands play_commands(Drawing& d, std::span<const std::uint8_t> commands)
         switch (command) {
             case 0xF0:
                 if (std::optional<std::uint8_t> colour = operand(r)) {
-                    d.visual_colour = *colour;
-                    d.visual_on = true;
+                    d.state.visual_colour = *colour;
+                    d.state.visual_on = true;
                 }
                 break;
             case 0xF1:
-                d.visual_on = false;
+                d.state.visual_on = false;
                 break;
             case 0xF2:
                 if (std::optional<std::uint8_t> colour = operand(r)) {
-                    d.priority_colour = *colour;
-                    d.priority_on = true;
+                    d.state.priority_colour = *colour;
+                    d.state.priority_on = true;
                 }
                 break;
             case 0xF3:
-                d.priority_on = false;
+                d.state.priority_on = false;
                 break;
             case 0xF4:
                 corners(d, r, false);
@@ -178,7 +178,7 @@ PlayedCommands play_commands(Drawing& d, std::span<const std::uint8_t> commands)
                 fills(d, r);
                 break;
             case 0xF9:
-                if (std::optional<std::uint8_t> pen = operand(r)) d.pen = *pen;
+                if (std::optional<std::uint8_t> pen = operand(r)) d.state.pen = *pen;
                 break;
             case 0xFA:
                 pen_points(d, r);
@@ -200,10 +200,9 @@ PictureEnd draw_picture_to_end(std::span<const std::uint8_t> commands, PictureSc
                                PictureWorkspace& workspace) {
     screens.visual.fill(15);
     screens.priority.fill(4);
-    Drawing d{screens, workspace};
+    Drawing d{screens, workspace, {}};
     const picture::PlayedCommands played = picture::play_commands(d, commands);
-    return {d.visual_on, d.visual_colour, d.priority_on,         d.priority_colour,
-            d.pen,       played.end,      played.operand_missing};
+    return {d.state, played.end, played.operand_missing};
 }
 
 void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -20,9 +21,15 @@ struct PictureScreens {
     std::array<std::uint8_t, kPicturePixels> priority;
 };
 
-// Scratch space of the fill, kept between pictures so that drawing many of them allocates once.
+namespace picture {
+struct EncodeSpace;
+}
+
+// Scratch space of the fill, kept between pictures so that drawing many of them allocates once,
+// and of the encoder (picture_encode.h), made at its first picture.
 struct PictureWorkspace {
     std::vector<std::uint32_t> fill_seeds;
+    std::shared_ptr<picture::EncodeSpace> encode_space;
 };
 
 // Clears both screens (visual 15, priority 4) and plays the picture's commands on them, up to
@@ -33,18 +40,23 @@ struct PictureWorkspace {
 void draw_picture(std::span<const std::uint8_t> commands, PictureScreens& screens,
                   PictureWorkspace& workspace);
 
-// The drawing state when a picture's commands have been played: what later commands would
-// carry on from.
-struct PictureEnd {
+// The drawing state: which screens are drawn on and in which colour, and the pen.
+struct PictureState {
     bool visual_on = false;
     std::uint8_t visual_colour = 15;
     bool priority_on = false;
     std::uint8_t priority_colour = 4;
+    // Bits 0-2 size, 0x10 rectangle (else circle), 0x20 splatter.
     std::uint8_t pen = 0;
-    // Where the commands end: the offset of the first FF, or `commands.size()` without one.
+};
+
+// When a picture's commands have been played: the state that later commands would carry on
+// from, and where the commands end: the offset of the first FF, or `commands.size()` without
+// one. `operand_missing`: the data ended right after F0, F2 or F9, whose operand is missing, so
+// that a byte added after it would be taken as that operand.
+struct PictureEnd {
+    PictureState state;
     std::size_t end = 0;
-    // The data ended right after F0, F2 or F9, whose operand is missing: a byte added after it
-    // would be taken as that operand.
     bool operand_missing = false;
 };
 

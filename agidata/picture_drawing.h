@@ -13,18 +13,13 @@ namespace agidata::picture {
 struct Drawing {
     PictureScreens& screens;
     PictureWorkspace& workspace;
-    bool visual_on = false;
-    std::uint8_t visual_colour = 15;
-    bool priority_on = false;
-    std::uint8_t priority_colour = 4;
-    // Bits 0-2 size, 0x10 rectangle (else circle), 0x20 splatter.
-    std::uint8_t pen = 0;
+    PictureState state;
 };
 
 // Sets pixel `at` (y * 160 + x, on the screen) on each screen whose drawing is on.
 inline void plot_at(Drawing& d, std::size_t at) {
-    if (d.visual_on) d.screens.visual[at] = d.visual_colour;
-    if (d.priority_on) d.screens.priority[at] = d.priority_colour;
+    if (d.state.visual_on) d.screens.visual[at] = d.state.visual_colour;
+    if (d.state.priority_on) d.screens.priority[at] = d.state.priority_colour;
 }
 
 // Sets one pixel on each screen whose drawing is on; a pixel off the screen is not drawn.

@@ -28,33 +28,33 @@ using picture::Pass;
 
 struct Plan {
     Pass first;
-    bool priority_pass;
+    // From nothing, tried only when the plans before it left the priority screen to a pass of
+    // its own: where one pass with both screens on gets the priority screen right, it serves
+    // both best. (An edit of one screen alone is another matter: always tried.)
+    bool when_priority_left;
 };
 
 constexpr Plan kPlans[] = {
-    {Pass::visual_and_priority, true},
+    {Pass::visual_and_priority, false},
     {Pass::visual_only, true},
 };
 
 // Where the drawing starts: the blank screens, or an original picture's drawing and state.
 struct Start {
     std::span<const std::uint8_t> kept;  // the commands kept in front of the added ones
-    PictureEnd state;
+    PictureState state;
 };
 
 std::vector<std::uint8_t> run_plan(const Plan& plan, const Start& start,
                                    const PictureScreens& target, PictureWorkspace& workspace,
-                                   PictureScreens& screens, picture::TraceSpace& space) {
+                                   PictureScreens& screens, picture::EncodeSpace& space,
+                                   bool& priority_left) {
     std::vector<std::uint8_t> bytes(start.kept.begin(), start.kept.end());
     draw_picture(start.kept, screens, workspace);
-    picture::Writer w{bytes, {screens, workspace}};
-    w.drawing.visual_on = start.state.visual_on;
-    w.drawing.visual_colour = start.state.visual_colour;
-    w.drawing.priority_on = start.state.priority_on;
-    w.drawing.priority_colour = start.state.priority_colour;
-    w.drawing.pen = start.state.pen;
+    picture::Writer w{bytes, {screens, workspace, start.state}};
     picture::encode_pass(w, target, plan.first, space);
-    if (plan.priority_pass) picture::encode_pass(w, target, Pass::priority_only, space);
+    priority_left = screens.priority != target.priority;
+    picture::encode_pass(w, target, Pass::priority_only, space);
     bytes.push_back(0xFF);
     return bytes;
 }
@@ -81,13 +81,18 @@ std::vector<std::uint8_t> plot_pixel_by_pixel(const Start& start, const PictureS
 
 PictureEncoding encode_from(const Start& start, const PictureScreens& target,
                             PictureWorkspace& workspace) {
+    if (!workspace.encode_space) workspace.encode_space = std::make_shared<picture::EncodeSpace>();
+    picture::EncodeSpace& space = *workspace.encode_space;
     auto screens = std::make_unique<PictureScreens>();
-    picture::TraceSpace space;
     PictureEncoding best;
     PictureEncoding first_failure;
+    bool priority_left = false;
     for (const Plan& plan : kPlans) {
+        if (plan.when_priority_left && !priority_left && start.kept.empty()) continue;
         PictureEncoding tried;
-        tried.bytes = run_plan(plan, start, target, workspace, *screens, space);
+        bool left = false;
+        tried.bytes = run_plan(plan, start, target, workspace, *screens, space, left);
+        priority_left = priority_left || left;
         if (best.exact && tried.bytes.size() >= best.bytes.size()) continue;
         draw_picture(tried.bytes, *screens, workspace);
         compare_screens(*screens, target, tried);
@@ -124,7 +129,7 @@ void compare_screens(const PictureScreens& drawn, const PictureScreens& target,
 }
 
 PictureEncoding encode_picture(const PictureScreens& target, PictureWorkspace& workspace) {
-    return encode_from({{}, PictureEnd{}}, target, workspace);
+    return encode_from({{}, PictureState{}}, target, workspace);
 }
 
 PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
@@ -140,7 +145,7 @@ PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
     // A command byte added after an F0, F2 or F9 that lacks its operand would become that
     // operand: such a last byte, which changed nothing, is left out.
     const std::size_t kept = end.operand_missing ? end.end - 1 : end.end;
-    return encode_from({original.first(kept), end}, target, workspace);
+    return encode_from({original.first(kept), end.state}, target, workspace);
 }
 
 }  // namespace agidata

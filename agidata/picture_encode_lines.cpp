@@ -1,6 +1,9 @@
-// Tracing one colour's pixels that must be drawn into polylines: from a pixel at the end of a
-// chain, the next point is the one whose line, running only over pixels of the colour, draws
-// the most pixels still needed for each byte it costs; pixels left alone are pen plots.
+// Tracing one colour's pixels that must be drawn into polylines. From a pixel at the end of a
+// chain the chain is followed, pixel by pixel, and the next point is the farthest pixel of it
+// that one line from the current point draws exactly (the corner where an artist's line
+// turned); where the chain ends, a short line over pixels that may be covered jumps to the
+// nearest needed pixel, the one that draws the most needed pixels for each byte it costs.
+// Pixels left alone are pen plots.
 #include <algorithm>
 
 #include "agidata/picture_encoding.h"
@@ -9,8 +12,12 @@ namespace agidata::picture {
 
 namespace {
 
-// How far from the current point the next point is looked for, each way.
-constexpr int kReach = 40;
+// How far from the current point a jump looks, each way.
+constexpr int kReach = 10;
+// How far a chain is followed from the current point.
+constexpr std::size_t kChainLength = 96;
+// How many farther pixels of the chain are tried after a line stops drawing it exactly.
+constexpr std::size_t kTriesPastAMiss = 6;
 
 struct Candidate {
     Pixel to{};
@@ -31,11 +38,19 @@ bool better(const Candidate& a, const Candidate& b) {
 int line_gain(const LineJob& job, const std::vector<std::uint8_t>& need, Pixel from, Pixel to) {
     int gain = 0;
     const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
-        if (job.may_cover[at] != kAnyLine) return false;
+        if (!job.may_cover[at]) return false;
         gain += need[at];
         return true;
     });
     return inside ? gain : -1;
+}
+
+Candidate candidate(const LineJob& job, const std::vector<std::uint8_t>& need, Pixel from,
+                    Pixel to) {
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const bool one_byte = (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) || dx == 0 || dy == 0;
+    return {to, line_gain(job, need, from, to), one_byte ? 1 : 2};
 }
 
 std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<std::uint8_t>& need,
@@ -57,6 +72,82 @@ std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<s
                 (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) || dx == 0 || dy == 0;
             const Candidate c{{x, y}, gain, one_byte ? 1 : 2};
             if (!best || better(c, *best)) best = c;
+        }
+    }
+    return best;
+}
+
+// Follows the chain of needed pixels from `from`, each step to the needed neighbour (of eight)
+// not yet on the chain that turns least from the step before.
+void follow_chain(TraceSpace& space, Pixel from) {
+    std::vector<std::uint32_t>& chain = space.chain;
+    chain.clear();
+    ++space.stamp;
+    space.on_chain[offset_of(from)] = space.stamp;
+    space.chain_index[offset_of(from)] = 0;
+    Pixel at = from;
+    int last_dx = 0;
+    int last_dy = 0;
+    while (chain.size() < kChainLength) {
+        int best_turn = -100;
+        Pixel next{-1, -1};
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = at.x + dx;
+                const int y = at.y + dy;
+                if ((!dx && !dy) || x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) {
+                    continue;
+                }
+                const std::size_t o = offset_of({x, y});
+                if (!space.need[o] || space.on_chain[o] == space.stamp) continue;
+                // Straight on scores highest; a side step (four neighbours) before a diagonal.
+                const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+                if (turn > best_turn) {
+                    best_turn = turn;
+                    next = {x, y};
+                }
+            }
+        }
+        if (next.x < 0) break;
+        last_dx = next.x - at.x;
+        last_dy = next.y - at.y;
+        at = next;
+        space.on_chain[offset_of(at)] = space.stamp;
+        chain.push_back(static_cast<std::uint32_t>(offset_of(at)));
+        space.chain_index[offset_of(at)] = static_cast<std::uint32_t>(chain.size());
+    }
+}
+
+// Whether the line from `from` to `to` runs only over pixels that may be covered and draws
+// every pixel of the chain up to `to` (the first `count` pixels of it).
+bool draws_chain(const LineJob& job, const TraceSpace& space, Pixel from, Pixel to,
+                 std::size_t count) {
+    // The line's pixels on the chain must be the start and the first `count` of the chain,
+    // each once (a line does not come back).
+    std::size_t on_chain = 0;
+    const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+        if (!job.may_cover[at]) return false;
+        if (space.on_chain[at] == space.stamp) {
+            if (space.chain_index[at] > count) return false;
+            ++on_chain;
+        }
+        return true;
+    });
+    return inside && on_chain == count + 1;
+}
+
+// The farthest pixel of the chain from `from` that one line draws the chain up to.
+std::optional<Pixel> along_chain(const LineJob& job, TraceSpace& space, Pixel from) {
+    follow_chain(space, from);
+    std::optional<Pixel> best;
+    std::size_t misses = 0;
+    for (std::size_t k = 0; k < space.chain.size() && misses <= kTriesPastAMiss; ++k) {
+        const Pixel to = pixel_at(space.chain[k]);
+        if (draws_chain(job, space, from, to, k + 1)) {
+            best = to;
+            misses = 0;
+        } else {
+            ++misses;
         }
     }
     return best;
@@ -84,17 +175,164 @@ int needed_neighbours(const std::vector<std::uint8_t>& need, Pixel p) {
     return count;
 }
 
+// The pixels the polyline draws, in order, each marked when it was needed; the points are on
+// the path.
+void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
+    bool first = true;
+    walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+        if (!first) space.path.push_back({static_cast<std::uint32_t>(at), space.need[at] != 0});
+        first = false;
+        return true;
+    });
+}
+
+// A cheaper choice of points along the path the greedy polyline draws: a dynamic programme
+// over the path's pixels, in the same forms as write_lines, where a step from one pixel to a
+// later one may be taken when its line runs only over pixels that may be covered and draws
+// every needed pixel of the path between them. Gives the points in `space.points`, or leaves
+// them when nothing cheaper is found.
+void simplify_polyline(const LineJob& job, TraceSpace& space) {
+    constexpr std::size_t kLongestStep = 40;
+    // A path bends: a longer step may draw it again after shorter ones failed.
+    constexpr int kMissesPastAStep = 10;
+    constexpr int kNever = 1 << 28;
+    const std::vector<PathPixel>& path = space.path;
+    const std::size_t n = path.size();
+    if (n < 3) return;
+    ++space.stamp;
+    for (std::size_t i = 0; i < n; ++i) {
+        space.on_chain[path[i].at] = space.stamp;
+        space.chain_index[path[i].at] = static_cast<std::uint32_t>(i);
+    }
+    // needed_before[i]: needed pixels among path[0..i).
+    std::vector<std::uint32_t>& needed_before = space.needed_before;
+    needed_before.assign(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) needed_before[i + 1] = needed_before[i] + path[i].needed;
+    enum Form : int { kAbsolute, kRelative, kAcross, kDown, kForms };
+    std::vector<std::array<int, kForms>>& cost = space.cost;
+    std::vector<std::array<std::uint32_t, kForms>>& back = space.back;
+    cost.assign(n, {kNever, kNever, kNever, kNever});
+    back.assign(n, {0, 0, 0, 0});
+    // A command starts at path[0] (3 bytes); state kForms - 1 + 1 marks "no command yet".
+    std::vector<int> best_at(n, kNever);
+    best_at[0] = 0;
+    for (std::size_t a = 0; a + 1 < n; ++a) {
+        if (best_at[a] >= kNever) continue;
+        const Pixel from = pixel_at(path[a].at);
+        int misses = 0;
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
+             ++b) {
+            const Pixel to = pixel_at(path[b].at);
+            // Needed pixels strictly between a and b that the line draws.
+            std::uint32_t drawn = 0;
+            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+                if (!job.may_cover[at]) return false;
+                if (space.on_chain[at] == space.stamp) {
+                    const std::uint32_t k = space.chain_index[at];
+                    if (k > a && k < b && path[k].needed) ++drawn;
+                }
+                return true;
+            });
+            if (!inside || drawn != needed_before[b] - needed_before[a + 1]) {
+                ++misses;
+                continue;
+            }
+            misses = 0;
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            auto offer = [&](int form, int value, std::uint32_t came) {
+                if (value < cost[b][form]) {
+                    cost[b][form] = value;
+                    back[b][form] = came;
+                }
+            };
+            // `came` packs where the step came from and in which form: a * 8 + form, + 4 for
+            // a step that starts a new command there.
+            const int start = best_at[a] + 3;
+            const auto from_a = static_cast<std::uint32_t>(a * 8);
+            offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
+            if (cost[a][kAbsolute] < kNever)
+                offer(kAbsolute, cost[a][kAbsolute] + 2, from_a + kAbsolute);
+            if (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) {
+                offer(kRelative, start + 1, from_a + 4 + kRelative);
+                if (cost[a][kRelative] < kNever)
+                    offer(kRelative, cost[a][kRelative] + 1, from_a + kRelative);
+            }
+            if (dx != 0 && dy == 0) {
+                offer(kAcross, start + 1, from_a + 4 + kDown);
+                if (cost[a][kDown] < kNever) offer(kAcross, cost[a][kDown] + 1, from_a + kDown);
+            }
+            if (dy != 0 && dx == 0) {
+                offer(kDown, start + 1, from_a + 4 + kAcross);
+                if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
+            }
+        }
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
+            for (int f = 0; f < kForms; ++f) best_at[b] = std::min(best_at[b], cost[b][f]);
+        }
+    }
+    // Back from the end: the points where steps end.
+    int f = 0;
+    for (int g = 1; g < kForms; ++g) {
+        if (cost[n - 1][g] < cost[n - 1][f]) f = g;
+    }
+    if (cost[n - 1][f] >= kNever) return;
+    std::vector<Pixel> points;
+    std::size_t b = n - 1;
+    while (b > 0) {
+        points.push_back(pixel_at(path[b].at));
+        const std::uint32_t came = back[b][f];
+        const std::size_t a = came / 8;
+        if (came % 8 >= 4) {
+            // A new command started at a: the form before it is a's cheapest.
+            int g = 0;
+            for (int h = 1; h < kForms; ++h) {
+                if (cost[a][h] < cost[a][g]) g = h;
+            }
+            f = g;
+        } else {
+            f = static_cast<int>(came % 8);
+        }
+        b = a;
+    }
+    points.push_back(pixel_at(path[0].at));
+    std::reverse(points.begin(), points.end());
+    // A path that crosses itself can fool the count above: the new points must draw every
+    // needed pixel of the path.
+    ++space.stamp;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        walk_line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, [&](std::size_t at) {
+            space.on_chain[at] = space.stamp;
+            return true;
+        });
+    }
+    for (const PathPixel& p : path) {
+        if (p.needed && space.on_chain[p.at] != space.stamp) return;
+    }
+    space.points = std::move(points);
+}
+
 void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     std::vector<std::uint8_t>& need = space.need;
     space.points.clear();
     space.points.push_back(start);
+    space.path.clear();
+    space.path.push_back({static_cast<std::uint32_t>(offset_of(start)), true});
     need[offset_of(start)] = 0;
     Pixel at = start;
-    while (std::optional<Candidate> next = best_next_point(job, need, at)) {
+    for (;;) {
+        std::optional<Candidate> next = best_next_point(job, need, at);
+        if (const std::optional<Pixel> far = along_chain(job, space, at)) {
+            const Candidate c = candidate(job, need, at, *far);
+            if (c.gain > 0 && (!next || better(c, *next))) next = c;
+        }
+        if (!next) break;
+        add_to_path(space, at, next->to);
         mark_drawn(need, at, next->to);
         space.points.push_back(next->to);
         at = next->to;
     }
+    if (space.points.size() > 2) simplify_polyline(job, space);
     if (space.points.size() == 1) {
         space.single_points.push_back(start);
     } else {
@@ -152,6 +390,12 @@ struct BoxCounts {
 void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     std::vector<std::uint8_t>& need = space.need;
     if (job.needed.size() < 8) return;
+    // Outlines, however long, hold no solid block of needed pixels: nothing for a pen.
+    const bool solid = std::any_of(job.needed.begin(), job.needed.end(), [&](std::uint32_t at) {
+        return at % kPictureWidth + 1 < kPictureWidth && at + kPictureWidth + 1 < kPicturePixels &&
+               need[at + 1] && need[at + kPictureWidth] && need[at + kPictureWidth + 1];
+    });
+    if (!solid) return;
     // The part of the screen around the needed pixels, wide enough for any box at them.
     Pixel low = pixel_at(job.needed.front());
     Pixel high = pixel_at(job.needed.back());
@@ -165,21 +409,22 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     high.y = std::min(kPictureHeight - 1, high.y + 14);
     // `want`: 2 for a needed pixel, 1 for a blank one of the colour, 0 when covered.
     std::vector<std::uint8_t>& want = space.want;
-    want.assign(kPicturePixels, 0);
+    want.resize(kPicturePixels);
     for (int y = low.y; y <= high.y; ++y) {
         for (int x = low.x; x <= high.x; ++x) {
             const std::size_t at = offset_of({x, y});
-            want[at] = need[at] ? 2 : job.may_cover[at] == kPensOnly ? 1 : 0;
+            want[at] = need[at] ? 2 : job.may_cover[at] == kOwnToFill ? 1 : 0;
         }
     }
     BoxCounts coverable;
     coverable.count(job.may_cover, low.x, low.y, high.x, high.y);
+    // Counted once: boxes placed later only clear pixels, so these stay upper bounds.
     BoxCounts wanted;
+    wanted.count(want, low.x, low.y, high.x, high.y);
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
             static_cast<std::uint32_t>(std::max(3 * s + 3, (s + 1) * (2 * s + 1) / 3));
-        wanted.count(want, low.x, low.y, high.x, high.y);
         space.points.clear();
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
@@ -195,7 +440,7 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             for (int top = y1; top <= p.y && top + 2 * s <= y2; ++top) {
                 for (int left = x1; left <= p.x && left + s <= x2; ++left) {
                     if (coverable.in(left, top, left + s, top + 2 * s) != area) continue;
-                    // The counts were taken before this size's boxes cleared some pixels.
+                    // The counts were taken before boxes cleared some pixels.
                     if (wanted.in(left, top, left + s, top + 2 * s) <= best) continue;
                     std::uint32_t still = 0;
                     std::uint32_t still_needed = 0;
@@ -228,8 +473,9 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
 }  // namespace
 
 void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space) {
+    // All clear between colours: every needed pixel is drawn before this returns.
     std::vector<std::uint8_t>& need = space.need;
-    need.assign(kPicturePixels, 0);
+    need.resize(kPicturePixels);
     for (std::uint32_t at : job.needed) need[at] = 1;
     plot_rectangles(w, job, space);
     space.single_points.clear();
@@ -243,7 +489,7 @@ void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space) {
     }
     // A pixel alone: two bytes as a plot of the one-pixel pen, three as a line of one point.
     // Any pen of size 0 without splatter plots one pixel.
-    const std::uint8_t pen = (w.drawing.pen & 0x27) == 0 ? w.drawing.pen : 0;
+    const std::uint8_t pen = (w.drawing.state.pen & 0x27) == 0 ? w.drawing.state.pen : 0;
     if (space.single_points.size() == 1) {
         write_lines(w, space.single_points);
     } else {

@@ -12,6 +12,7 @@ namespace agidata::picture {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
+constexpr std::uint32_t kSmallArea = 6;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -24,6 +25,7 @@ struct Colour {
     std::uint16_t key = 0;
     std::vector<std::uint32_t> drawn;      // pixels drawn by lines, in row order
     std::vector<std::uint32_t> filled;     // pixels left to fills, in row order
+    std::vector<std::uint32_t> kept;       // pixels already as the target wants
     std::vector<std::uint32_t> needs;      // colours whose lines must come before these fills
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
@@ -36,14 +38,15 @@ struct PassState {
     const PictureScreens& target;
     const PictureScreens& now;
     std::uint8_t blank;  // of the screen the pass's fills test
-    std::vector<std::uint16_t> keys;
-    std::vector<std::uint8_t> roles;
-    std::vector<std::uint32_t> area;       // the fill area (4-connected, one key) of a kFill pixel
-    std::vector<std::uint32_t> area_size;  // pixels of each area
-    std::vector<std::uint32_t> colour_of;  // by key: the colour's index, or kNone
-    // kDraw pixels whose colour's lines are still to come: any line may run over them.
-    std::vector<std::uint8_t> redrawn_later;
-    std::vector<std::uint8_t> may_cover;  // of the colour being traced
+    // The tables of PassSpace, kept between passes.
+    std::vector<std::uint16_t>& keys;
+    std::vector<std::uint8_t>& roles;
+    std::vector<std::uint32_t>& area;
+    std::vector<std::uint32_t>& area_size;
+    std::vector<std::uint32_t>& colour_of;
+    std::vector<std::uint8_t>& redrawn_later;
+    std::vector<std::uint8_t>& may_cover;
+    std::vector<std::uint8_t>& seen;
     std::vector<Colour> colours;
 };
 
@@ -154,6 +157,11 @@ void choose_walls(PassState& s) {
             s.roles[smaller(at, n) ? at : n] = kDraw;
         });
     }
+    // A small area is drawn rather than filled: its pixels join the lines passing by for less
+    // than a fill's two bytes.
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] == kFill && s.area_size[s.area[at]] <= kSmallArea) s.roles[at] = kDraw;
+    }
 }
 
 Colour& colour_for(PassState& s, std::uint16_t key) {
@@ -166,11 +174,16 @@ Colour& colour_for(PassState& s, std::uint16_t key) {
 }
 
 void gather_colours(PassState& s) {
-    s.colour_of.assign(65536, kNone);
+    s.colour_of.resize(65536, kNone);  // back to kNone at the end of each pass
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
         if (s.roles[at] == kLeave) continue;
         Colour& c = colour_for(s, s.keys[at]);
         (s.roles[at] == kFill ? c.filled : c.drawn).push_back(static_cast<std::uint32_t>(at));
+    }
+    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+        if (s.roles[at] == kLeave && s.colour_of[s.keys[at]] != kNone) {
+            s.colours[s.colour_of[s.keys[at]]].kept.push_back(static_cast<std::uint32_t>(at));
+        }
     }
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
@@ -191,19 +204,22 @@ void gather_colours(PassState& s) {
     }
 }
 
-// The colour's lines may run over its own pixels that are not left to a fill (which would cut
-// the fill's area), and over pixels that other colours' lines draw later; its pens over all of
-// its own pixels, as a pen's box covers an area whole.
+// The colour's lines and pens may run over its own pixels, and over pixels that other colours'
+// lines draw later.
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
     c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
-    s.may_cover = s.redrawn_later;
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
-        if (s.keys[at] == c.key) s.may_cover[at] = s.roles[at] == kFill ? kPensOnly : kAnyLine;
+    // `may_cover` is `redrawn_later` between colours.
+    for (const auto* own : {&c.drawn, &c.kept}) {
+        for (std::uint32_t at : *own) s.may_cover[at] = kCoverable;
     }
+    for (std::uint32_t at : c.filled) s.may_cover[at] = kOwnToFill;
     trace_and_write_lines(w, {s.may_cover, c.drawn}, space);
+    for (const auto* own : {&c.drawn, &c.kept, &c.filled}) {
+        for (std::uint32_t at : *own) s.may_cover[at] = 0;
+    }
     for (std::uint32_t at : c.drawn) s.redrawn_later[at] = 0;
 }
 
@@ -253,11 +269,13 @@ bool is_erasing(const PassState& s, const Colour& c) {
 // for both; when none can, the colour whose lines the most others wait for draws its lines and
 // fills later. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
-    std::vector<std::uint8_t> seen(kPicturePixels, 0);
+    std::vector<std::uint8_t>& seen = s.seen;
+    seen.assign(kPicturePixels, 0);
     s.redrawn_later.resize(kPicturePixels);
     for (std::size_t at = 0; at < kPicturePixels; ++at) {
-        s.redrawn_later[at] = s.roles[at] == kDraw ? 1 : 0;
+        s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
     }
+    s.may_cover = s.redrawn_later;
     for (;;) {
         Colour* ready = nullptr;
         Colour* most_awaited = nullptr;
@@ -290,24 +308,31 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
 
 }  // namespace
 
-void encode_pass(Writer& w, const PictureScreens& target, Pass pass, TraceSpace& space) {
+void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace& space) {
+    const bool visual = tests_visual(pass);
+    const auto& wanted = visual ? target.visual : target.priority;
+    const auto& is = visual ? w.drawing.screens.visual : w.drawing.screens.priority;
+    if (wanted == is) return;
+    PassSpace& p = space.pass;
     PassState s{pass,
                 target,
                 w.drawing.screens,
-                static_cast<std::uint8_t>(tests_visual(pass) ? 15 : 4),
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
-                {},
+                static_cast<std::uint8_t>(visual ? 15 : 4),
+                p.keys,
+                p.roles,
+                p.area,
+                p.area_size,
+                p.colour_of,
+                p.redrawn_later,
+                p.may_cover,
+                p.seen,
                 {}};
     assign_roles(s);
     find_areas(s);
     choose_walls(s);
     gather_colours(s);
-    write_colours(w, s, space);
+    write_colours(w, s, space.trace);
+    for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
 }
 
 }  // namespace agidata::picture

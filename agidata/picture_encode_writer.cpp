@@ -44,28 +44,28 @@ constexpr int kNewCommand = kForms;
 void use_visual(Writer& w, std::optional<std::uint8_t> colour) {
     Drawing& d = w.drawing;
     if (colour) {
-        if (d.visual_on && d.visual_colour == *colour) return;
+        if (d.state.visual_on && d.state.visual_colour == *colour) return;
         put(w, 0xF0);
         put(w, *colour);
-        d.visual_on = true;
-        d.visual_colour = *colour;
-    } else if (d.visual_on) {
+        d.state.visual_on = true;
+        d.state.visual_colour = *colour;
+    } else if (d.state.visual_on) {
         put(w, 0xF1);
-        d.visual_on = false;
+        d.state.visual_on = false;
     }
 }
 
 void use_priority(Writer& w, std::optional<std::uint8_t> colour) {
     Drawing& d = w.drawing;
     if (colour) {
-        if (d.priority_on && d.priority_colour == *colour) return;
+        if (d.state.priority_on && d.state.priority_colour == *colour) return;
         put(w, 0xF2);
         put(w, *colour);
-        d.priority_on = true;
-        d.priority_colour = *colour;
-    } else if (d.priority_on) {
+        d.state.priority_on = true;
+        d.state.priority_colour = *colour;
+    } else if (d.state.priority_on) {
         put(w, 0xF3);
-        d.priority_on = false;
+        d.state.priority_on = false;
     }
 }
 
@@ -169,7 +169,7 @@ void write_lines(Writer& w, std::span<const Pixel> points) {
 void write_pen_plots(Writer& w, std::uint8_t pen, std::span<const Pixel> points) {
     if (points.empty()) return;
     const std::size_t from = w.bytes.size();
-    if (w.drawing.pen != pen) {
+    if (w.drawing.state.pen != pen) {
         put(w, 0xF9);
         put(w, pen);
     }

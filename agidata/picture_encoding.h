@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -46,17 +47,23 @@ void write_pen_plots(Writer& w, std::uint8_t pen, std::span<const Pixel> points)
 // Fills from each point, one command.
 void write_fills(Writer& w, std::span<const Pixel> points);
 
-inline constexpr std::uint8_t kAnyLine = 1;
-inline constexpr std::uint8_t kPensOnly = 2;
+// What lines and pens may be drawn over: the colour's own pixels, and those that other
+// colours' lines will draw again later. Its own pixels that a fill would paint are marked apart:
+// pens count them as worth covering.
+inline constexpr std::uint8_t kCoverable = 1;
+inline constexpr std::uint8_t kOwnToFill = 2;
 
 // What one colour's lines may cover and must cover.
 struct LineJob {
-    // What may be drawn over, a byte a pixel: kAnyLine where lines and pens may run (the
-    // colour's own pixels, and those that other colours' lines will draw again later),
-    // kPensOnly where only a pen's box may.
+    // What may be drawn over, a byte a pixel: kCoverable, kOwnToFill, or 0.
     std::span<const std::uint8_t> may_cover;
     // The pixels that must be drawn, in row order.
     std::span<const std::uint32_t> needed;
+};
+
+struct PathPixel {
+    std::uint32_t at;
+    bool needed;
 };
 
 // Scratch space of the tracing, kept between colours.
@@ -65,6 +72,17 @@ struct TraceSpace {
     std::vector<std::uint8_t> want;  // the same, counting the colour's blank pixels, for pens
     std::vector<Pixel> points;
     std::vector<Pixel> single_points;
+    // The chain being followed: its pixels, and `on_chain` equal to `stamp` on them (the start
+    // too), with `chain_index` their place (the start 0, the first pixel of `chain` 1).
+    std::vector<std::uint32_t> chain;
+    std::vector<std::uint32_t> on_chain = std::vector<std::uint32_t>(kPicturePixels, 0);
+    std::vector<std::uint32_t> chain_index = std::vector<std::uint32_t>(kPicturePixels, 0);
+    std::uint32_t stamp = 0;
+    // The polyline being simplified: its pixels, and the dynamic programme's tables.
+    std::vector<PathPixel> path;
+    std::vector<std::uint32_t> needed_before;
+    std::vector<std::array<int, 4>> cost;
+    std::vector<std::array<std::uint32_t, 4>> back;
 };
 
 // Covers every needed pixel with lines and plots through pixels of the job's key, written with
@@ -75,8 +93,27 @@ void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space);
 // with it, the visual screen alone, or the priority screen alone.
 enum class Pass { visual_and_priority, visual_only, priority_only };
 
+// The tables of a pass, a value a pixel (`colour_of` one a key), kept between passes.
+struct PassSpace {
+    std::vector<std::uint16_t> keys;
+    std::vector<std::uint8_t> roles;
+    std::vector<std::uint32_t> area;       // the fill area (4-connected, one key) of a pixel
+    std::vector<std::uint32_t> area_size;  // pixels of each area
+    std::vector<std::uint32_t> colour_of;  // by key: the colour's index, or none
+    // Pixels to be drawn whose colour's lines are still to come: any line may run over them.
+    std::vector<std::uint8_t> redrawn_later;
+    std::vector<std::uint8_t> may_cover;  // of the colour being traced
+    std::vector<std::uint8_t> seen;       // by the fills
+};
+
+struct EncodeSpace {
+    TraceSpace trace;
+    PassSpace pass;
+    PictureScreens screens;
+};
+
 // Turns the screens that `w` holds into `target` on the pass's screens (for visual_and_priority
 // only where the visual screen differs): lines around areas that fills then paint.
-void encode_pass(Writer& w, const PictureScreens& target, Pass pass, TraceSpace& space);
+void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace& space);
 
 }  // namespace agidata::picture

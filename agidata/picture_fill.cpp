@@ -68,12 +68,12 @@ void fill_area(Drawing& d, int x, int y) {
     // Nothing is filled when the colour painted would leave the pixels fillable.
     const std::uint8_t* decides;
     std::uint8_t fillable;
-    if (d.visual_on) {
-        if (d.visual_colour == 15) return;
+    if (d.state.visual_on) {
+        if (d.state.visual_colour == 15) return;
         decides = d.screens.visual.data();
         fillable = 15;
-    } else if (d.priority_on) {
-        if (d.priority_colour == 4) return;
+    } else if (d.state.priority_on) {
+        if (d.state.priority_colour == 4) return;
         decides = d.screens.priority.data();
         fillable = 4;
     } else {
@@ -101,11 +101,11 @@ void fill_area(Drawing& d, int x, int y) {
         while (left > 0 && row[left - 1] == fillable) --left;
         const int right = run_end(row, sx, fillable);
         const std::size_t length = static_cast<std::size_t>(right - left + 1);
-        if (d.visual_on) {
-            std::memset(d.screens.visual.data() + at(left, sy), d.visual_colour, length);
+        if (d.state.visual_on) {
+            std::memset(d.screens.visual.data() + at(left, sy), d.state.visual_colour, length);
         }
-        if (d.priority_on) {
-            std::memset(d.screens.priority.data() + at(left, sy), d.priority_colour, length);
+        if (d.state.priority_on) {
+            std::memset(d.screens.priority.data() + at(left, sy), d.state.priority_colour, length);
         }
         if (sy > 0) add_run_starts(row - kPictureWidth, sy - 1, left, right, fillable, seeds);
         if (sy < kPictureHeight - 1) {

@@ -88,9 +88,9 @@ static_assert(circles_fit_their_boxes());
 }  // namespace
 
 void plot_pen(Drawing& d, int x, int y, std::uint8_t texture) {
-    const int s = d.pen & 7;
-    const bool rectangle = (d.pen & 0x10) != 0;
-    const bool splatter = (d.pen & 0x20) != 0;
+    const int s = d.state.pen & 7;
+    const bool rectangle = (d.state.pen & 0x10) != 0;
+    const bool splatter = (d.state.pen & 0x20) != 0;
     // The box is moved onto the screen; at the right edge it may still end on column 160,
     // which plot leaves alone.
     const int left = std::clamp(2 * x - s, 0, 2 * kPictureWidth - 2 * s) / 2;

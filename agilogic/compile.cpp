@@ -13,8 +13,8 @@ namespace {
 // The message section's texts: 1 to the highest number declared, allocated or named by mN;
 // a number with no text is absent (pointer 0).
 std::vector<std::optional<std::string>> message_texts(CompileState& state) {
-    std::vector<std::optional<std::string>> texts(state.highest_message);
-    for (std::size_t number = 1; number <= state.highest_message; ++number) {
+    std::vector<std::optional<std::string>> texts(state.messages.highest);
+    for (std::size_t number = 1; number <= state.messages.highest; ++number) {
         if (const std::string* text = message_text(state, number)) texts[number - 1] = *text;
     }
     return texts;
@@ -23,7 +23,7 @@ std::vector<std::optional<std::string>> message_texts(CompileState& state) {
 // Whether message `number` is named by `%mN` in one of the texts: the interpreter prints it there.
 bool named_in_texts(const CompileState& state, std::size_t number) {
     const std::string name = "%m" + std::to_string(number);
-    for (const std::string& text : state.message_texts) {
+    for (const std::string& text : state.messages.texts) {
         for (std::size_t at = text.find(name); at != std::string::npos;
              at = text.find(name, at + 1)) {
             const std::size_t after = at + name.size();
@@ -38,16 +38,16 @@ bool named_in_texts(const CompileState& state, std::size_t number) {
 // code prints messages through variables, a declared message may be shown so, and only that
 // trap (a text given a number of its own) is warned of.
 void warn_of_unused_messages(CompileState& state) {
-    if (state.messages_through_variables && state.allocated.empty()) return;
+    if (state.messages.through_variables && state.messages.allocated.empty()) return;
     std::size_t next_allocation = 0;
     for (std::size_t number = 1; number <= 255; ++number) {
-        const Token& declared = state.declared_at[number];
-        if (declared.kind == TokenKind::end || state.message_used[number]) continue;
+        const Token& declared = state.messages.declared_at[number];
+        if (declared.kind == TokenKind::end || state.messages.used[number]) continue;
         if (!message_text(state, number) || named_in_texts(state, number)) continue;
         add_warning(state, declared,
                     {"message ", std::to_string(number), " is declared but no command uses it"});
-        if (next_allocation < state.allocated.size()) {
-            const auto& [text, taken] = state.allocated[next_allocation++];
+        if (next_allocation < state.messages.allocated.size()) {
+            const auto& [text, taken] = state.messages.allocated[next_allocation++];
             add_note(state, text,
                      {"this text is not that of message ", std::to_string(number),
                       ": it took message ", std::to_string(taken)});
@@ -56,7 +56,7 @@ void warn_of_unused_messages(CompileState& state) {
 }
 
 void warn_of_unused_labels(CompileState& state) {
-    for (const auto& [name, label] : state.labels) {
+    for (const auto& [name, label] : state.gen.labels) {
         if (!label.used) {
             add_warning(state, label.name,
                         {"label '", label.name.text, "' is never the target of a goto"});
@@ -70,18 +70,18 @@ void warn_of_unused(CompileState& state) {
 }
 
 void finish(CompileState& state, CompileResult& result) {
-    const Token& end = state.tokens.back();
-    if (state.code.size() > agidata::kLargestLogic - 2) {
+    const Token& end = state.lex.tokens.back();
+    if (state.gen.code.size() > agidata::kLargestLogic - 2) {
         add_error(
             state, end,
             "the code is longer than " + std::to_string(agidata::kLargestLogic - 2) + " bytes");
         return;
     }
     agidata::LogicMessages messages;
-    messages.code.reserve(state.code.size() + 2);
-    messages.code.push_back(static_cast<std::uint8_t>(state.code.size() & 0xFF));
-    messages.code.push_back(static_cast<std::uint8_t>(state.code.size() >> 8));
-    messages.code.insert(messages.code.end(), state.code.begin(), state.code.end());
+    messages.code.reserve(state.gen.code.size() + 2);
+    messages.code.push_back(static_cast<std::uint8_t>(state.gen.code.size() & 0xFF));
+    messages.code.push_back(static_cast<std::uint8_t>(state.gen.code.size() >> 8));
+    messages.code.insert(messages.code.end(), state.gen.code.begin(), state.gen.code.end());
     messages.texts = message_texts(state);
     std::string error;
     std::optional<std::vector<std::uint8_t>> logic =
@@ -113,8 +113,8 @@ CompileResult compile_logic(const std::string& path, const std::string& text, Di
         state.index = &own_index;
     }
 
-    state.files.push_back({path, text, nullptr});
-    state.tokens.reserve(text.size() / 3 + 16);
+    state.lex.files.push_back({path, text, nullptr});
+    state.lex.tokens.reserve(text.size() / 3 + 16);
     lex_file(state, 0);
     collect_directives(state);
     parse_logic(state);

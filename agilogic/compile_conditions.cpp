@@ -1,6 +1,7 @@
 #include <string>
 
 #include "agilogic/compile_parser.h"
+#include "agilogic/source_forms.h"
 
 // The condition of an if, compiled literally: terms joined by && in the order written; a term
 // in parentheses is an or-group (FC ... FC, one test included); `a || b` without inner
@@ -13,24 +14,11 @@ namespace {
 using agidata::kLogicNot;
 using agidata::kLogicOr;
 
-// Comparison operators: the test for vA OP n (the variable form is the next opcode) and whether
-// it is the negation of that test.
-struct Comparison {
-    std::string_view op;
-    std::uint8_t test;
-    bool negated;
-};
-constexpr Comparison kComparisons[] = {
-    {"==", 0x01, false}, {"!=", 0x01, true}, {"<", 0x03, false},
-    {">=", 0x03, true},  {">", 0x05, false}, {"<=", 0x05, true},
-};
-
-const Comparison* comparison_at(const Token& token) {
-    if (token.kind != TokenKind::punct) return nullptr;
-    for (const Comparison& comparison : kComparisons) {
-        if (token.number == punct_code(comparison.op)) return &comparison;
-    }
-    return nullptr;
+// Whether `token` is the operator of a comparison the command table writes (`==`, `<`, ...).
+bool is_comparison(const Token& token) {
+    bool negated = false;
+    return token.kind == TokenKind::punct &&
+           find_test_form(token.text, agidata::ArgumentKind::number, negated);
 }
 
 bool emit_operand_byte(Parser& parser, const Operand& operand) {
@@ -41,8 +29,9 @@ bool is_variable(const Operand& operand) {
     return operand.kind == Operand::Kind::letter && operand.letter == 'v';
 }
 
-// `vA OP n` or `vA OP vB`, with `left` already read.
-bool emit_comparison(Parser& parser, const Operand& left, const Comparison& comparison) {
+// `vA OP n` or `vA OP vB`, with `left` already read: the test the command table writes with
+// that operator (FD before it where the operator is the negated form).
+bool emit_comparison(Parser& parser, const Operand& left, std::string_view op) {
     advance(parser);
     Operand right;
     if (!read_operand(parser, right)) return false;
@@ -56,18 +45,22 @@ bool emit_comparison(Parser& parser, const Operand& left, const Comparison& comp
                       {"a comparison needs a number or a variable (vN) on its right"});
         return false;
     }
-    std::vector<std::uint8_t>& code = parser.state.code;
-    if (comparison.negated) code.push_back(kLogicNot);
-    code.push_back(static_cast<std::uint8_t>(comparison.test + (by_variable ? 1 : 0)));
+    bool negated = false;
+    const SourceForm* form = find_test_form(
+        op, by_variable ? agidata::ArgumentKind::variable : agidata::ArgumentKind::number, negated);
+    std::vector<std::uint8_t>& code = parser.state.gen.code;
+    if (negated) code.push_back(kLogicNot);
+    code.push_back(form->command->opcode);
     return emit_operand_byte(parser, left) && emit_operand_byte(parser, right);
 }
 
-// One test, maybe preceded by `!`.
+// test = [ "!" ] ( TEST "(" operands ")" | "(" test ")" ) | operand COMPARISON operand
+//      | [ "!" ] operand
 bool parse_test(Parser& parser) {
     bool negated = false;
     if (is_punct(peek(parser), "!")) {
         negated = true;
-        parser.state.code.push_back(kLogicNot);
+        parser.state.gen.code.push_back(kLogicNot);
         advance(parser);
     }
     const Token name = peek(parser);
@@ -97,16 +90,16 @@ bool parse_test(Parser& parser) {
     }
     Operand operand;
     if (!read_operand(parser, operand)) return false;
-    if (const Comparison* comparison = comparison_at(peek(parser))) {
+    if (is_comparison(peek(parser))) {
         if (negated) {
             add_error(parser.state, name, "write the opposite comparison instead of '!' before it");
             return false;
         }
-        return emit_comparison(parser, operand, *comparison);
+        return emit_comparison(parser, operand, peek(parser).text);
     }
     if (operand.kind == Operand::Kind::letter && operand.letter == 'f') {
         // A flag alone is the test isset.
-        parser.state.code.push_back(0x07);
+        parser.state.gen.code.push_back(find_test(parser, "isset")->opcode);
         return emit_operand_byte(parser, operand);
     }
     add_error(parser.state, operand.token,
@@ -116,10 +109,10 @@ bool parse_test(Parser& parser) {
     return false;
 }
 
-// `( test || test ... )`: FC, the tests, FC.
+// term = "(" test { "||" test } ")": FC, the tests, FC.
 bool parse_or_group(Parser& parser) {
     advance(parser);
-    parser.state.code.push_back(kLogicOr);
+    parser.state.gen.code.push_back(kLogicOr);
     for (;;) {
         if (is_punct(peek(parser), "(")) {
             add_error(parser.state, peek(parser), "an or-group cannot hold another group");
@@ -137,14 +130,15 @@ bool parse_or_group(Parser& parser) {
         break;
     }
     if (!expect(parser, ")")) return false;
-    parser.state.code.push_back(kLogicOr);
+    parser.state.gen.code.push_back(kLogicOr);
     return true;
 }
 
 }  // namespace
 
+// condition = term { "&&" term } | test "||" test { "||" test }
 bool parse_condition(Parser& parser) {
-    std::vector<std::uint8_t>& code = parser.state.code;
+    std::vector<std::uint8_t>& code = parser.state.gen.code;
     const std::size_t start = code.size();
     std::uint32_t joiner = 0;  // the punct_code of && or || once one is read
     bool grouped = false;      // a term in parentheses was written

@@ -26,7 +26,7 @@ bool same_line(const Token& a, const Token& b) {
 // `#define NAME VALUE`: the first definition of a name wins; in `.lgc` the names the game
 // gives (reserved, globals.txt, .wag) come before the file's own.
 std::size_t read_define(CompileState& state, std::size_t at) {
-    const std::vector<Token>& tokens = state.tokens;
+    const std::vector<Token>& tokens = state.lex.tokens;
     const Token directive = tokens[at];
     if (at + 2 >= tokens.size() || tokens[at + 1].kind != TokenKind::name ||
         !same_line(directive, tokens[at + 1]) || !same_line(directive, tokens[at + 2]) ||
@@ -38,16 +38,15 @@ std::size_t read_define(CompileState& state, std::size_t at) {
         return skip;
     }
     const std::string_view name = tokens[at + 1].text;
-    const bool given_by_game = state.dialect == Dialect::lgc && state.index->names.contains(name);
-    if (!given_by_game && !state.defines.contains(name)) {
-        state.defines.emplace(std::string(name), tokens[at + 2]);
-    }
+    const bool given_by_game =
+        rules_of(state.dialect).game_names && state.index->names.contains(name);
+    if (!given_by_game) state.defines.try_emplace(name, tokens[at + 2]);
     return 3;
 }
 
 std::size_t read_message_line(CompileState& state, std::size_t at,
                               std::vector<Declaration>& declarations) {
-    const std::vector<Token>& tokens = state.tokens;
+    const std::vector<Token>& tokens = state.lex.tokens;
     const Token& directive = tokens[at];
     std::size_t end = at + 1;
     if (end < tokens.size() && tokens[end].kind == TokenKind::number) ++end;
@@ -69,15 +68,12 @@ std::size_t read_message_line(CompileState& state, std::size_t at,
 
 // The text of a declaration: its joined string pieces, or the string a name stands for.
 std::optional<std::string> declared_text(CompileState& state, const Declaration& declaration) {
-    const Token& first = state.tokens[declaration.value];
+    const Token& first = state.lex.tokens[declaration.value];
     if (first.kind == TokenKind::string) {
         std::string text;
         for (std::size_t i = 0; i < declaration.pieces; ++i) {
-            const Token& piece = state.tokens[declaration.value + i];
-            if (i > 0 && state.dialect == Dialect::txt && (text.empty() || text.back() != ' ')) {
-                text += ' ';
-            }
-            append_literal(piece, text);
+            const Token& piece = state.lex.tokens[declaration.value + i];
+            append_piece(state, i == 0, piece, text);
         }
         return text;
     }
@@ -92,27 +88,27 @@ std::optional<std::string> declared_text(CompileState& state, const Declaration&
 }
 
 void declare(CompileState& state, const Declaration& declaration) {
-    const Token& number = state.tokens[declaration.directive + 1];
+    const Token& number = state.lex.tokens[declaration.directive + 1];
     std::optional<std::string> text;
     if (declaration.pieces > 0) text = declared_text(state, declaration);
     if (number.number < 1 || number.number > 255) {
         add_error(state, number, "message numbers run from 1 to 255");
         return;
     }
-    state.highest_message = std::max<std::size_t>(state.highest_message, number.number);
+    state.messages.highest = std::max<std::size_t>(state.messages.highest, number.number);
     if (!text) return;
     if (const std::string* declared = message_text(state, number.number)) {
         if (*declared != *text) {
-            add_error(state, state.tokens[declaration.directive],
+            add_error(state, state.lex.tokens[declaration.directive],
                       {"message ", std::to_string(number.number),
                        " is declared again with another text"});
-            add_note(state, state.declared_at[number.number],
+            add_note(state, state.messages.declared_at[number.number],
                      {"message ", std::to_string(number.number), " was first declared here"});
         }
         return;
     }
     take_message(state, number.number, std::move(*text));
-    state.declared_at[number.number] = state.tokens[declaration.directive];
+    state.messages.declared_at[number.number] = state.lex.tokens[declaration.directive];
 }
 
 }  // namespace
@@ -120,8 +116,8 @@ void declare(CompileState& state, const Declaration& declaration) {
 void collect_directives(CompileState& state) {
     state.lexing = false;
     std::vector<Declaration> declarations;
-    for (std::size_t at = 0; at < state.tokens.size(); ++at) {
-        Token& token = state.tokens[at];
+    for (std::size_t at = 0; at < state.lex.tokens.size(); ++at) {
+        Token& token = state.lex.tokens[at];
         if (token.kind != TokenKind::directive) continue;
         std::size_t span = 1;
         if (is_directive(token, "#define")) {
@@ -139,27 +135,27 @@ void collect_directives(CompileState& state) {
 
     // The parser sees no directive and always finds an `end` token.
     std::size_t kept = 0;
-    for (std::size_t at = 0; at < state.tokens.size();) {
-        if (state.tokens[at].kind == TokenKind::directive) {
-            at += state.tokens[at].number;
+    for (std::size_t at = 0; at < state.lex.tokens.size();) {
+        if (state.lex.tokens[at].kind == TokenKind::directive) {
+            at += state.lex.tokens[at].number;
         } else {
-            state.tokens[kept++] = state.tokens[at++];
+            state.lex.tokens[kept++] = state.lex.tokens[at++];
         }
     }
-    state.tokens.resize(kept);
+    state.lex.tokens.resize(kept);
     Token end;
-    if (kept > 0) end = state.tokens.back();
+    if (kept > 0) end = state.lex.tokens.back();
     end.kind = TokenKind::end;
     end.text = {};
-    end.order = state.lexed;
-    state.tokens.push_back(end);
+    end.order = state.lex.lexed;
+    state.lex.tokens.push_back(end);
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
     for (std::size_t number = 255; number >= 1; --number) {
         const std::string* text = message_text(state, number);
         if (!text) continue;
-        state.message_numbers[*text] = static_cast<std::uint8_t>(number);
-        state.highest_message = std::max(state.highest_message, number);
+        state.messages.numbers[*text] = static_cast<std::uint8_t>(number);
+        state.messages.highest = std::max(state.messages.highest, number);
     }
 }
 
@@ -170,7 +166,7 @@ namespace agilogic {
 std::optional<LetterArgument> letter_argument(std::string_view text) {
     if (text.size() < 2) return std::nullopt;
     const char letter = ascii_lower(text[0]);
-    if (std::string_view("vfmoiswc").find(letter) == std::string_view::npos) return std::nullopt;
+    if (!agidata::argument_kind_of_letter(letter)) return std::nullopt;
     std::uint32_t number = 0;
     for (std::size_t i = 1; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
@@ -185,7 +181,7 @@ std::optional<Token> resolve_name(const CompileState& state, const Token& name, 
     // A define may name another define; a chain longer than this is taken as a loop.
     for (int depth = 0; depth < 16 && looked_up.kind == TokenKind::name; ++depth) {
         std::optional<Token> next;
-        if (state.dialect == Dialect::lgc) {
+        if (rules_of(state.dialect).game_names) {
             if (auto found = state.index->names.find(looked_up.text);
                 found != state.index->names.end()) {
                 next = lex_value(found->second, name);

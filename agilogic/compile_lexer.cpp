@@ -43,20 +43,20 @@ Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
     token.line = lexer.line;
     token.column = column_at(start, lexer.line_start);
     token.text = lexer.text.substr(start, lexer.at - start);
-    token.order = lexer.state.lexed;
+    token.order = lexer.state.lex.lexed;
     return token;
 }
 
 // Appends the token from `start` to the current place, made where it is kept (a token made
 // aside and copied in is written twice).
 Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
-    Token& token = lexer.state.tokens.emplace_back();
+    Token& token = lexer.state.lex.tokens.emplace_back();
     token.kind = kind;
     token.file = static_cast<std::uint8_t>(lexer.file);
     token.line = lexer.line;
     token.column = column_at(start, lexer.line_start);
     token.text = lexer.text.substr(start, lexer.at - start);
-    token.order = lexer.state.lexed++;
+    token.order = lexer.state.lex.lexed++;
     return token;
 }
 
@@ -173,12 +173,12 @@ std::string normal_form(const std::string& path) {
     return platform::utf8_from_path(platform::path_from_utf8(path).lexically_normal());
 }
 
-// `#include "file"`: the directive token is the last one in state.tokens; it is taken out and
+// `#include "file"`: the directive token is the last one in state.lex.tokens; it is taken out and
 // replaced by the file's tokens.
 void follow_include(Lexer& lexer) {
     CompileState& state = lexer.state;
-    const Token directive = state.tokens.back();
-    state.tokens.pop_back();
+    const Token directive = state.lex.tokens.back();
+    state.lex.tokens.pop_back();
     while (lexer.at < lexer.text.size() &&
            (lexer.text[lexer.at] == ' ' || lexer.text[lexer.at] == '\t')) {
         ++lexer.at;
@@ -188,21 +188,21 @@ void follow_include(Lexer& lexer) {
         skip_to_line_end(lexer);  // what stands there is no code either
         return;
     }
-    const std::size_t before = state.tokens.size();
+    const std::size_t before = state.lex.tokens.size();
     lex_string(lexer);
-    if (state.tokens.size() == before) return;  // unterminated: already reported
-    const Token name = state.tokens.back();
-    state.tokens.pop_back();
+    if (state.lex.tokens.size() == before) return;  // unterminated: already reported
+    const Token name = state.lex.tokens.back();
+    state.lex.tokens.pop_back();
 
-    const std::string path = include_path(state.files[lexer.file].path, name.text);
+    const std::string path = include_path(state.lex.files[lexer.file].path, name.text);
     const std::string normal = normal_form(path);
-    for (std::size_t open : state.include_stack) {
-        if (normal_form(state.files[open].path) == normal) {
+    for (std::size_t open : state.lex.include_stack) {
+        if (normal_form(state.lex.files[open].path) == normal) {
             add_error(state, directive, {"#include \"", name.text, "\" includes itself"});
             return;
         }
     }
-    if (++state.includes > kMostIncludes) {
+    if (++state.lex.includes > kMostIncludes) {
         add_error(state, directive,
                   "more than " + std::to_string(kMostIncludes) + " #include lines");
         return;
@@ -212,15 +212,15 @@ void follow_include(Lexer& lexer) {
         add_error(state, directive, {"#include \"", name.text, "\" not found"});
         return;
     }
-    if (state.files.size() >= kMostFiles) {
+    if (state.lex.files.size() >= kMostFiles) {
         add_error(state, directive,
                   {"more than ", std::to_string(kMostFiles - 1), " files #included"});
         return;
     }
     auto owned = std::make_unique<const std::string>(std::move(*text));
     const std::string_view view = *owned;
-    state.files.push_back({path, view, std::move(owned), lexer.file, directive.line});
-    lex_file(state, state.files.size() - 1);
+    state.lex.files.push_back({path, view, std::move(owned), lexer.file, directive.line});
+    lex_file(state, state.lex.files.size() - 1);
 }
 
 // The operator at `at`, longest first: its length, or 0 when there is none.
@@ -268,10 +268,10 @@ void lex_one(Lexer& lexer) {
         ++lexer.at;
         return;
     }
-    const bool lgc = lexer.state.dialect == Dialect::lgc;
+    const bool bracket_comments = rules_of(lexer.state.dialect).bracket_comments;
     const std::string_view rest = lexer.text.substr(lexer.at);
     if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") || (c == '[' && (lgc || at_line_start(lexer)))) {
+    } else if (rest.starts_with("//") || (c == '[' && (bracket_comments || at_line_start(lexer)))) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {
         skip_block_comment(lexer);
@@ -284,7 +284,7 @@ void lex_one(Lexer& lexer) {
     } else if (c == '#' && lexer.at + 1 < lexer.text.size() &&
                is_name_start(lexer.text[lexer.at + 1])) {
         lex_name(lexer, TokenKind::directive);
-        if (lexer.state.tokens.back().text == "#include") follow_include(lexer);
+        if (lexer.state.lex.tokens.back().text == "#include") follow_include(lexer);
     } else if (!lex_operator(lexer)) {
         const std::size_t start = lexer.at;
         ++lexer.at;
@@ -300,11 +300,11 @@ void lex_one(Lexer& lexer) {
 }  // namespace
 
 void lex_file(CompileState& state, std::size_t file) {
-    state.include_stack.push_back(file);
+    state.lex.include_stack.push_back(file);
     state.lexing = true;
-    Lexer lexer{state, file, state.files[file].text};
+    Lexer lexer{state, file, state.lex.files[file].text};
     while (lexer.at < lexer.text.size()) lex_one(lexer);
-    state.include_stack.pop_back();
+    state.lex.include_stack.pop_back();
 }
 
 std::optional<Token> lex_value(std::string_view text, const Token& at) {

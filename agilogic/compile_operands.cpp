@@ -22,18 +22,11 @@ std::string shown(const Token& token) {
     }
 }
 
-// The joined text of string literals from parser.at on: in `.txt` each piece after the first
-// gets one space before it unless the text so far ends in one; in `.lgc` none.
+// The joined text of string literals from parser.at on.
 void read_text(Parser& parser, std::string& text) {
     text.clear();
-    bool first = true;
-    while (peek(parser).kind == TokenKind::string) {
-        if (!first && parser.state.dialect == Dialect::txt &&
-            (text.empty() || text.back() != ' ')) {
-            text += ' ';
-        }
-        append_literal(peek(parser), text);
-        first = false;
+    for (bool first = true; peek(parser).kind == TokenKind::string; first = false) {
+        append_piece(parser.state, first, peek(parser), text);
         advance(parser);
     }
 }
@@ -67,42 +60,18 @@ bool operand_from(Parser& parser, const Token& token, const Token& written, Oper
     return false;
 }
 
-constexpr char letter_of(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::variable:
-            return 'v';
-        case ArgumentKind::flag:
-            return 'f';
-        case ArgumentKind::message:
-            return 'm';
-        case ArgumentKind::object:
-            return 'o';
-        case ArgumentKind::item:
-            return 'i';
-        case ArgumentKind::string:
-            return 's';
-        case ArgumentKind::word:
-            return 'w';
-        case ArgumentKind::controller:
-            return 'c';
-        case ArgumentKind::number:
-            break;
-    }
-    return 0;
-}
-
 bool emit_message_text(Parser& parser, const Operand& operand) {
     CompileState& state = parser.state;
-    const std::size_t texts_before = state.message_texts.size();
+    const std::size_t texts_before = state.messages.texts.size();
     std::optional<std::uint8_t> number = message_for_text(state, operand.text);
     if (!number) {
         add_error(state, operand.token, "more than 255 messages");
         return false;
     }
-    if (state.message_texts.size() != texts_before)
-        state.allocated.emplace_back(operand.token, *number);
-    state.message_used[*number] = true;
-    state.code.push_back(*number);
+    if (state.messages.texts.size() != texts_before)
+        state.messages.allocated.emplace_back(operand.token, *number);
+    state.messages.used[*number] = true;
+    state.gen.code.push_back(*number);
     return true;
 }
 
@@ -139,7 +108,7 @@ bool emit_item_name(Parser& parser, const Operand& operand) {
         suggest_spelling(state, operand.token, keys_of(items));
         return false;
     }
-    state.code.push_back(found->second);
+    state.gen.code.push_back(found->second);
     return true;
 }
 
@@ -147,7 +116,7 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
                    const Token& name) {
     const Operand& operand = parser.operands[index];
     const ArgumentKind kind = command.kinds[index];
-    const char letter = letter_of(kind);
+    const char letter = agidata::argument_kind(kind).letter;
     if (kind == ArgumentKind::message && operand.kind == Operand::Kind::text) {
         return emit_message_text(parser, operand);
     }
@@ -168,12 +137,12 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
     } else if (!fits) {
         add_error(parser.state, operand.token,
                   {"argument ", std::to_string(index + 1), " of ", name.text, " must be ",
-                   describe_kind(kind)});
+                   agidata::argument_kind(kind).description});
         note_definition(parser, operand);
         return false;
     }
     std::uint32_t value = operand.number;
-    if (kind == ArgumentKind::word && parser.state.dialect == Dialect::lgc) {
+    if (kind == ArgumentKind::word && rules_of(parser.state.dialect).words_from_one) {
         // `.lgc` counts the player's words from 1, as `%w1` in a text does.
         if (value == 0) {
             add_error(parser.state, operand.token, "word numbers count from w1");
@@ -182,8 +151,8 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
         --value;
     }
     if (kind == ArgumentKind::message && value <= 255) {
-        parser.state.highest_message = std::max<std::size_t>(parser.state.highest_message, value);
-        parser.state.message_used[value] = true;
+        parser.state.messages.highest = std::max<std::size_t>(parser.state.messages.highest, value);
+        parser.state.messages.used[value] = true;
     }
     return emit_value(parser, operand, value);
 }
@@ -194,7 +163,7 @@ bool emit_said(Parser& parser, const Token& name) {
         add_error(state, name, "said takes at most 255 words");
         return false;
     }
-    state.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
+    state.gen.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
     bool ok = true;
     for (const Operand& operand : parser.operands) {
         std::uint32_t group = 0;
@@ -223,8 +192,8 @@ bool emit_said(Parser& parser, const Token& name) {
             ok = false;
             continue;
         }
-        state.code.push_back(static_cast<std::uint8_t>(group & 0xFF));
-        state.code.push_back(static_cast<std::uint8_t>(group >> 8));
+        state.gen.code.push_back(static_cast<std::uint8_t>(group & 0xFF));
+        state.gen.code.push_back(static_cast<std::uint8_t>(group >> 8));
     }
     return ok;
 }
@@ -257,32 +226,8 @@ bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value) {
         operand_error(parser, operand, {"'", operand.token.text, "' is over 255"});
         return false;
     }
-    parser.state.code.push_back(static_cast<std::uint8_t>(value));
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(value));
     return true;
-}
-
-std::string describe_kind(ArgumentKind kind) {
-    switch (kind) {
-        case ArgumentKind::number:
-            return "a number";
-        case ArgumentKind::variable:
-            return "a variable (vN)";
-        case ArgumentKind::flag:
-            return "a flag (fN)";
-        case ArgumentKind::message:
-            return "a message (mN or a text)";
-        case ArgumentKind::object:
-            return "a screen object (oN)";
-        case ArgumentKind::item:
-            return "an inventory item (iN or its name)";
-        case ArgumentKind::string:
-            return "a string (sN)";
-        case ArgumentKind::word:
-            return "a word number (wN)";
-        case ArgumentKind::controller:
-            return "a controller (cN)";
-    }
-    return "";
 }
 
 bool expect(Parser& parser, std::string_view text) {
@@ -297,6 +242,7 @@ bool expect(Parser& parser, std::string_view text) {
     return false;
 }
 
+// operand = NUMBER | LETTER NUMBER | STRING { STRING } | NAME
 bool read_operand(Parser& parser, Operand& operand) {
     const Token& token = peek(parser);
     if (token.kind == TokenKind::string) {
@@ -318,7 +264,7 @@ bool read_operand(Parser& parser, Operand& operand) {
         if (!value) {
             add_error(parser.state, token, {"unknown name ", shown(token)});
             std::vector<std::string_view> names = keys_of(parser.state.defines);
-            if (parser.state.dialect == Dialect::lgc) {
+            if (rules_of(parser.state.dialect).game_names) {
                 for (const auto& entry : parser.state.index->names) names.push_back(entry.first);
             }
             suggest_spelling(parser.state, token, names);
@@ -331,6 +277,7 @@ bool read_operand(Parser& parser, Operand& operand) {
     return false;
 }
 
+// "(" [ operand { "," operand } ] ")"
 bool read_arguments(Parser& parser) {
     std::size_t count = 0;
     if (!expect(parser, "(")) return false;
@@ -355,10 +302,10 @@ bool read_arguments(Parser& parser) {
 bool emit_command(Parser& parser, const agidata::LogicCommand& command, const Token& name) {
     CompileState& state = parser.state;
     if (command.variable_length) {
-        state.code.push_back(command.opcode);
+        state.gen.code.push_back(command.opcode);
         return emit_said(parser, name);
     }
-    if (command.message_via_variable) state.messages_through_variables = true;
+    if (command.message_via_variable) state.messages.through_variables = true;
     if (parser.operands.size() != command.argument_count) {
         add_error(state, name,
                   {name.text, " takes ", std::to_string(command.argument_count),
@@ -366,7 +313,7 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
                    std::to_string(parser.operands.size())});
         return false;
     }
-    state.code.push_back(command.opcode);
+    state.gen.code.push_back(command.opcode);
     bool ok = true;
     for (std::size_t i = 0; i < parser.operands.size(); ++i) {
         ok = emit_argument(parser, command, i, name) && ok;
@@ -375,9 +322,9 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
 }
 
 std::size_t emit_placeholder(CompileState& state) {
-    state.code.push_back(0);
-    state.code.push_back(0);
-    return state.code.size() - 2;
+    state.gen.code.push_back(0);
+    state.gen.code.push_back(0);
+    return state.gen.code.size() - 2;
 }
 
 void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at) {
@@ -388,8 +335,8 @@ void patch_jump(CompileState& state, std::size_t patch, std::size_t target, cons
         return;
     }
     const auto value = static_cast<std::uint16_t>(displacement);
-    state.code[patch] = static_cast<std::uint8_t>(value & 0xFF);
-    state.code[patch + 1] = static_cast<std::uint8_t>(value >> 8);
+    state.gen.code[patch] = static_cast<std::uint8_t>(value & 0xFF);
+    state.gen.code[patch + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 }  // namespace agilogic

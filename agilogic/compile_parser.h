@@ -8,10 +8,33 @@
 #include <vector>
 
 #include "agidata/logic_commands.h"
+#include "agilogic/block_depth.h"
 #include "agilogic/compile_state.h"
 
 // The recursive-descent parser: statements, conditions and the operands of both, each emitted
-// straight into the code as it is read.
+// straight into the code as it is read. The grammar of both dialects (after the lexer has taken
+// out comments and #include, and collect_directives the #define and #message lines):
+//
+//   logic       = { statement } ;
+//   block       = "{" { statement } "}" | statement ;
+//   statement   = ";" | block-in-braces | if | goto | label | command | assignment ;
+//   if          = "if" "(" condition ")" block [ "else" block ] ;
+//   goto        = "goto" ( "(" NAME ")" | NAME ) ";" ;
+//   label       = NAME ":" | ":" NAME ;                     (the second form from .lgc)
+//   command     = ACTION "(" [ operand { "," operand } ] ")" ";" ;
+//   assignment  = ( "++" | "--" ) operand ";"
+//               | "*" operand "=" operand ";"
+//               | operand ( "++" | "--" | OP "=" operand ) ";"       (OP one of + - * /)
+//               | operand "=" ( "*" operand | operand [ OP operand ] ) ";" ;
+//   condition   = term { "&&" term } | test "||" test { "||" test } ;
+//   term        = "(" test { "||" test } ")" | test ;        (an or-group, even of one test)
+//   test        = [ "!" ] ( TEST "(" [ operand { "," operand } ] ")" | "(" test ")" )
+//               | operand COMPARISON operand | [ "!" ] operand ;  (a flag alone is isset)
+//   operand     = NUMBER | LETTER NUMBER | STRING { STRING } | NAME ;
+//
+// Operators (`+=`, `*A = B`, `==`, ...) are the source forms of the command table: the form
+// finds the command (source_forms.h). NAME in an operand is a #define (in .lgc also a game's
+// name). Each parse function says which rule it reads.
 
 namespace agilogic {
 
@@ -37,11 +60,8 @@ struct Parser {
     bool warned_unreachable = false;
 };
 
-// Blocks nested deeper than this stop the compile (the parser recurses once per block).
-inline constexpr std::size_t kDeepestBlock = 256;
-
 inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
-    const std::vector<Token>& tokens = parser.state.tokens;
+    const std::vector<Token>& tokens = parser.state.lex.tokens;
     return tokens[std::min(parser.at + ahead, tokens.size() - 1)];
 }
 
@@ -71,7 +91,7 @@ inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_
 std::span<const std::string_view> command_names();
 
 inline void advance(Parser& parser) {
-    if (parser.at + 1 < parser.state.tokens.size()) ++parser.at;
+    if (parser.at + 1 < parser.state.lex.tokens.size()) ++parser.at;
 }
 
 // Takes the punctuation `text` or reports what stands there instead; false then.
@@ -109,8 +129,5 @@ std::size_t emit_placeholder(CompileState& state);
 // Writes at `patch` the displacement from the end of that field to `target`; reports at `at`
 // when it does not fit in 16 signed bits.
 void patch_jump(CompileState& state, std::size_t patch, std::size_t target, const Token& at);
-
-// An operand's kind as a source writer would name it: "a variable (vN)".
-std::string describe_kind(agidata::ArgumentKind kind);
 
 }  // namespace agilogic

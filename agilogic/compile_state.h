@@ -93,12 +93,8 @@ struct Jump {
     std::size_t patch = 0;  // offset of the displacement in the code
 };
 
-struct CompileState {
-    Dialect dialect = Dialect::txt;
-    const LogicGame* game = nullptr;
-    const LogicGameIndex* index = nullptr;
-    const ReadSourceFile* read_file = nullptr;
-
+// The lexer's part of a compile: the files read and their tokens.
+struct LexedSource {
     std::vector<SourceFile> files;
     std::vector<std::size_t> include_stack;  // files being lexed, outermost first
     std::size_t includes = 0;                // #include lines followed so far
@@ -106,37 +102,54 @@ struct CompileState {
     // directives, and always ending in one `end` token.
     std::vector<Token> tokens;
     std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
+};
+
+// The message table: declared by #message lines, taken by texts in source order.
+struct MessageTable {
+    // The text of each message number taken (declared by #message or given to a text): for
+    // number N (1-255), texts[index[N] - 1]; index 0: not taken.
+    std::array<std::uint16_t, 256> index{};
+    std::vector<std::string> texts;
+    // For each text, the lowest number holding it.
+    std::unordered_map<std::string, std::uint8_t> numbers;
+    std::size_t next_free = 1;
+    std::size_t highest = 0;  // the highest number declared, allocated or named by mN
+    // Where each message number was declared by #message (kind `end`: not declared), and
+    // whether a command names it; the texts given a number of their own, in source order.
+    std::array<Token, 256> declared_at{};
+    std::array<bool, 256> used{};
+    std::vector<std::pair<Token, std::uint8_t>> allocated;
+    bool through_variables = false;  // a command takes a variable holding a message
+};
+
+// The code generator's part: the code as it is emitted, and the labels and jumps in it.
+struct GeneratedCode {
+    std::vector<std::uint8_t> code;
+    NameMap<Label> labels;  // label (any case)
+    std::vector<Jump> jumps;
+};
+
+struct CompileState {
+    Dialect dialect = Dialect::txt;
+    const LogicGame* game = nullptr;
+    const LogicGameIndex* index = nullptr;
+    const ReadSourceFile* read_file = nullptr;
+
+    LexedSource lex;
+    // The file's own #defines (and those of its #includes): name -> value token; the names
+    // are views into the files' texts.
+    NameViewMap<Token> defines;
+    MessageTable messages;
+    GeneratedCode gen;
+
     std::vector<CompileDiagnostic> diagnostics;
     bool warnings_are_errors = false;  // -Werror
     bool lexing = false;               // errors now are the lexer's
     bool parsing = false;              // errors now are the parser's
     std::size_t statement_order = 0;   // order of the first token of the statement being parsed
-
-    // The file's own #defines (and those of its #includes): name -> value token.
-    NameMap<Token> defines;
-    // The text of each message number taken (declared by #message or given to a text): for
-    // number N (1-255), message_texts[message_index[N] - 1]; index 0: not taken.
-    std::array<std::uint16_t, 256> message_index{};
-    std::vector<std::string> message_texts;
-    // For each text, the lowest number holding it.
-    std::unordered_map<std::string, std::uint8_t> message_numbers;
-    std::size_t next_free_message = 1;
-    std::size_t highest_message = 0;  // the highest number declared, allocated or named by mN
-
-    // Where each message number was declared by #message (kind `end`: not declared), and
-    // whether a command names it; the texts given a number of their own, in source order.
-    std::array<Token, 256> declared_at{};
-    std::array<bool, 256> message_used{};
-    std::vector<std::pair<Token, std::uint8_t>> allocated;
-    bool messages_through_variables = false;  // a command takes a variable holding a message
     // A game file that a compile needs and does not have is reported once.
     bool reported_no_words = false;
     bool reported_no_objects = false;
-
-    std::vector<std::uint8_t> code;
-    NameMap<Label> labels;  // label (any case)
-    std::vector<Jump> jumps;
-    std::string scratch;  // reused for reading string literals
 };
 
 // The parts one after the other (messages are made so, not with operator+).
@@ -148,14 +161,14 @@ inline std::string concat(std::initializer_list<std::string_view> parts) {
 
 // The text of message `number` (1-255), or nullptr when the number is not taken.
 inline const std::string* message_text(const CompileState& state, std::size_t number) {
-    const std::uint16_t index = state.message_index[number];
-    return index == 0 ? nullptr : &state.message_texts[index - 1];
+    const std::uint16_t index = state.messages.index[number];
+    return index == 0 ? nullptr : &state.messages.texts[index - 1];
 }
 
 // Gives message `number` (1-255, not taken yet) the text.
 inline void take_message(CompileState& state, std::size_t number, std::string text) {
-    state.message_texts.push_back(std::move(text));
-    state.message_index[number] = static_cast<std::uint16_t>(state.message_texts.size());
+    state.messages.texts.push_back(std::move(text));
+    state.messages.index[number] = static_cast<std::uint16_t>(state.messages.texts.size());
 }
 
 // Records an error at `token` ("FILE:LINE:COLUMN: error: message"), with a note for each
@@ -178,13 +191,13 @@ void add_note(CompileState& state, const Token& token,
 void suggest_spelling(CompileState& state, const Token& written,
                       std::span<const std::string_view> candidates);
 
-// Turns `text` of file `file` into tokens appended to state.tokens, following #include lines.
+// Turns `text` of file `file` into tokens appended to state.lex.tokens, following #include lines.
 void lex_file(CompileState& state, std::size_t file);
 
 // Lexes one token from a define's value text; nothing when it is not exactly one token.
 std::optional<Token> lex_value(std::string_view text, const Token& at);
 
-// Takes the #define and #message directives out of state.tokens into state.defines and
+// Takes the #define and #message directives out of state.lex.tokens into state.defines and
 // the message table, and ends the tokens with an `end` token.
 void collect_directives(CompileState& state);
 
@@ -207,11 +220,15 @@ std::optional<Token> resolve_name(const CompileState& state, const Token& name,
 // Appends to `out` the bytes of the string literal `token` (escapes read).
 void append_literal(const Token& token, std::string& out);
 
+// Appends the string literal `piece` to the text of adjacent literals so far: after the first
+// piece, with one space between where the dialect joins so and the text does not end in one.
+void append_piece(const CompileState& state, bool first, const Token& piece, std::string& text);
+
 // The message number for `text`: the lowest declared or allocated one with these bytes, else the
 // lowest free one, allocated now. Nothing when all 255 are taken.
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text);
 
-// Compiles the tokens into state.code.
+// Compiles the tokens into state.gen.code.
 void parse_logic(CompileState& state);
 
 }  // namespace agilogic

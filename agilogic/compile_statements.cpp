@@ -1,6 +1,7 @@
 #include <string>
 
 #include "agilogic/compile_parser.h"
+#include "agilogic/source_forms.h"
 
 // Statements, each compiled literally where it stands: commands, if/else, labels and goto,
 // assignments and the arithmetic forms. Nothing is added, reordered or threaded.
@@ -48,14 +49,14 @@ bool end_statement(Parser& parser) {
 
 void parse_block_inside(Parser& parser);
 
-// `{ statements }`, or one statement.
+// block = "{" { statement } "}" | statement
 void parse_block(Parser& parser) {
     if (parser.stopped) return;
     if (parser.depth == kDeepestBlock) {
         add_error(parser.state, peek(parser),
                   {"blocks nested more than ", std::to_string(kDeepestBlock), " deep"});
         parser.stopped = true;
-        parser.at = parser.state.tokens.size() - 1;
+        parser.at = parser.state.lex.tokens.size() - 1;
         return;
     }
     ++parser.depth;
@@ -89,14 +90,14 @@ void parse_block_inside(Parser& parser) {
     }
 }
 
-// `if (C) block [else block]`: FF, tests, FF, the then-block's length, the block; with an
-// else, the then-block ends in FE and the else-block's length.
+// if = "if" "(" condition ")" block [ "else" block ]: FF, tests, FF, the then-block's length,
+// the block; with an else, the then-block ends in FE and the else-block's length.
 bool parse_if(Parser& parser) {
     CompileState& state = parser.state;
     const Token keyword = peek(parser);
     advance(parser);
     const std::size_t open = parser.at;
-    state.code.push_back(kLogicIf);
+    state.gen.code.push_back(kLogicIf);
     if (!expect(parser, "(")) {
         skip_statement(parser);
     } else if (is_punct(peek(parser), ")")) {
@@ -105,27 +106,27 @@ bool parse_if(Parser& parser) {
     } else if (!parse_condition(parser) || !expect(parser, ")")) {
         skip_condition(parser, open);
     }
-    state.code.push_back(kLogicIf);
+    state.gen.code.push_back(kLogicIf);
     const std::size_t then_jump = emit_placeholder(state);
     parse_block(parser);
     if (!is_word(peek(parser), "else")) {
-        patch_jump(state, then_jump, state.code.size(), keyword);
+        patch_jump(state, then_jump, state.gen.code.size(), keyword);
         return true;
     }
     const Token else_keyword = peek(parser);
     advance(parser);
-    state.code.push_back(kLogicGoto);
+    state.gen.code.push_back(kLogicGoto);
     const std::size_t else_jump = emit_placeholder(state);
-    patch_jump(state, then_jump, state.code.size(), keyword);
+    patch_jump(state, then_jump, state.gen.code.size(), keyword);
     parse_block(parser);
-    patch_jump(state, else_jump, state.code.size(), else_keyword);
+    patch_jump(state, else_jump, state.gen.code.size(), else_keyword);
     return true;
 }
 
 bool define_label(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
     const auto [label, added] =
-        state.labels.emplace(std::string(name.text), Label{state.code.size(), name, false});
+        state.gen.labels.emplace(std::string(name.text), Label{state.gen.code.size(), name, false});
     if (!added) {
         add_error(state, name, {"the label '", name.text, "' is defined twice"});
         add_note(state, label->second.name,
@@ -135,7 +136,8 @@ bool define_label(Parser& parser, const Token& name) {
     return true;
 }
 
-// `goto(Label);` or `goto Label;`: FE and the displacement, patched once labels are known.
+// goto = "goto" ( "(" NAME ")" | NAME ) ";": FE and the displacement, patched once labels are
+// known.
 bool parse_goto(Parser& parser) {
     advance(parser);
     const bool parenthesised = is_punct(peek(parser), "(");
@@ -147,11 +149,12 @@ bool parse_goto(Parser& parser) {
     }
     advance(parser);
     if (parenthesised && !expect(parser, ")")) return false;
-    parser.state.code.push_back(kLogicGoto);
-    parser.state.jumps.push_back({label, emit_placeholder(parser.state)});
+    parser.state.gen.code.push_back(kLogicGoto);
+    parser.state.gen.jumps.push_back({label, emit_placeholder(parser.state)});
     return end_statement(parser);
 }
 
+// command = ACTION "(" [ operand { "," operand } ] ")" ";"
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
     const agidata::LogicCommand* action = find_action(parser, name.text);
@@ -183,116 +186,117 @@ bool emit_two(Parser& parser, std::uint8_t opcode, const Operand& a, const Opera
     for (const Operand* operand : {&a, &b}) {
         if (operand->number > 255) return emit_value(parser, *operand, operand->number);
     }
-    parser.state.code.push_back(opcode);
-    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
-    parser.state.code.push_back(static_cast<std::uint8_t>(b.number));
+    parser.state.gen.code.push_back(opcode);
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(a.number));
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(b.number));
     return true;
 }
 
-bool emit_one(Parser& parser, std::uint8_t opcode, const Operand& a) {
+// `vA++` and `vA--`: the action the command table writes with that operator.
+bool emit_one(Parser& parser, std::string_view op, const Operand& a) {
     if (!require_variable(parser, a)) return false;
     if (a.number > 255) return emit_value(parser, a, a.number);
-    parser.state.code.push_back(opcode);
-    parser.state.code.push_back(static_cast<std::uint8_t>(a.number));
+    const SourceForm* form = find_action_form(op, false, false, agidata::ArgumentKind::number);
+    parser.state.gen.code.push_back(form->command->opcode);
+    parser.state.gen.code.push_back(static_cast<std::uint8_t>(a.number));
     return true;
 }
 
-// `vA OP= n|vB` and `vA = vA OP n|vB`: the number form's opcode, or the next one for a variable.
-struct Arithmetic {
-    std::string_view op;
-    std::string_view assign_op;
-    std::uint8_t by_number;
-};
-constexpr Arithmetic kArithmetic[] = {
-    {"+", "+=", 0x05}, {"-", "-=", 0x07}, {"*", "*=", 0xA5}, {"/", "/=", 0xA7}};
+// The kind of argument `value` is in an operator form: a variable or a number; nothing
+// (reported) for anything else.
+std::optional<agidata::ArgumentKind> number_or_variable(Parser& parser, const Operand& value) {
+    if (value.kind == Operand::Kind::letter && value.letter == 'v') {
+        return agidata::ArgumentKind::variable;
+    }
+    if (value.kind == Operand::Kind::number) return agidata::ArgumentKind::number;
+    operand_error(parser, value, {"expected a number or a variable (vN)"});
+    return std::nullopt;
+}
 
-bool emit_arithmetic(Parser& parser, const Arithmetic& arithmetic, const Operand& target,
-                     const Operand& value) {
-    if (!require_variable(parser, target)) return false;
-    const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
-    if (!by_variable && value.kind != Operand::Kind::number) {
-        operand_error(parser, value, {"expected a number or a variable (vN)"});
+// `*A OP *B` as the command table writes an action: the one whose second argument is of the
+// kind `value` is.
+bool emit_form(Parser& parser, std::string_view op, bool first_indirect, bool second_indirect,
+               const Operand& target, const Operand& value) {
+    const std::optional<agidata::ArgumentKind> kind = number_or_variable(parser, value);
+    if (!kind) return false;
+    const SourceForm* form = find_action_form(op, first_indirect, second_indirect, *kind);
+    if (!form) {
+        operand_error(parser, value, {"expected a variable (vN)"});  // `vA = *5`
         return false;
     }
-    return emit_two(parser, static_cast<std::uint8_t>(arithmetic.by_number + (by_variable ? 1 : 0)),
-                    target, value);
+    return emit_two(parser, form->command->opcode, target, value);
+}
+
+// Whether `op` is the operator of an arithmetic action: `+=`, `-=`, `*=`, `/=`.
+bool is_arithmetic(std::string_view op) {
+    const SourceForm* form = find_action_form(op, false, false, agidata::ArgumentKind::number);
+    return form && form->has_second && op != "=";
 }
 
 // After `target =`: `n`, `vB`, `*vB`, `vA OP n|vB`, and for a string `sN = "text"`.
 bool parse_assignment_value(Parser& parser, const Operand& target) {
     if (target.kind == Operand::Kind::letter && target.letter == 's') {
-        const agidata::LogicCommand* set_string = &agidata::logic_actions()[0x72];
+        Token name = target.token;
+        name.text = "set.string";
+        const agidata::LogicCommand* set_string = find_action(parser, name.text);
         parser.operands.resize(2);
         parser.operands[0] = target;
         if (!read_operand(parser, parser.operands[1])) return false;
-        Token name = target.token;
-        name.text = "set.string";
         return emit_command(parser, *set_string, name);
     }
     if (!require_variable(parser, target)) return false;
     if (is_punct(peek(parser), "*")) {
         advance(parser);
         Operand source;
-        if (!read_operand(parser, source) || !require_variable(parser, source)) return false;
-        return emit_two(parser, 0x0A, target, source);  // rindirect
+        return read_operand(parser, source) && emit_form(parser, "=", false, true, target, source);
     }
     Operand value;
     if (!read_operand(parser, value)) return false;
-    for (const Arithmetic& arithmetic : kArithmetic) {
-        if (!is_punct(peek(parser), arithmetic.op)) continue;
+    const Token& next = peek(parser);
+    // `vA = vA + n`: the arithmetic action of `+=`.
+    const std::string assign_op = concat({next.text, "="});
+    if (next.kind == TokenKind::punct && is_arithmetic(assign_op)) {
         if (!(value.kind == Operand::Kind::letter && value.letter == 'v' &&
               value.number == target.number)) {
             add_error(parser.state, value.token,
-                      "only the variable assigned to may stand left of '" +
-                          std::string(arithmetic.op) + "'");
+                      {"only the variable assigned to may stand left of '", next.text, "'"});
             return false;
         }
         advance(parser);
         Operand second;
-        return read_operand(parser, second) && emit_arithmetic(parser, arithmetic, target, second);
+        return read_operand(parser, second) &&
+               emit_form(parser, assign_op, false, false, target, second);
     }
-    if (value.kind == Operand::Kind::letter && value.letter == 'v') {
-        return emit_two(parser, 0x04, target, value);  // assignv
-    }
-    if (value.kind != Operand::Kind::number) {
-        operand_error(parser, value, {"expected a number or a variable (vN)"});
-        return false;
-    }
-    return emit_two(parser, 0x03, target, value);  // assignn
+    return emit_form(parser, "=", false, false, target, value);
 }
 
-// A statement that starts with a value: `vA = ...`, `vA++`, `vA += n`, `sN = "text"`.
+// assignment = operand ( "++" | "--" | OP "=" operand | "=" ... ) ";": `vA = ...`, `vA++`,
+// `vA += n`, `sN = "text"`.
 bool parse_assignment(Parser& parser) {
     Operand target;
     if (!read_operand(parser, target)) return false;
     const Token op = peek(parser);
     advance(parser);
     bool ok = false;
-    if (is_punct(op, "++")) {
-        ok = emit_one(parser, 0x01, target);
-    } else if (is_punct(op, "--")) {
-        ok = emit_one(parser, 0x02, target);
+    if (is_punct(op, "++") || is_punct(op, "--")) {
+        ok = emit_one(parser, op.text, target);
     } else if (is_punct(op, "=")) {
         ok = parse_assignment_value(parser, target);
-    } else {
-        const Arithmetic* found = nullptr;
-        for (const Arithmetic& arithmetic : kArithmetic) {
-            if (is_punct(op, arithmetic.assign_op)) found = &arithmetic;
-        }
-        if (!found) {
-            add_error(parser.state, op,
-                      op.kind == TokenKind::end
-                          ? std::string("expected a statement before the end of the file")
-                          : concat({"expected '=' or a command before '", op.text, "'"}));
-            return false;
-        }
+    } else if (op.kind == TokenKind::punct && is_arithmetic(op.text)) {
         Operand value;
-        ok = read_operand(parser, value) && emit_arithmetic(parser, *found, target, value);
+        ok = require_variable(parser, target) && read_operand(parser, value) &&
+             emit_form(parser, op.text, false, false, target, value);
+    } else {
+        add_error(parser.state, op,
+                  op.kind == TokenKind::end
+                      ? std::string("expected a statement before the end of the file")
+                      : concat({"expected '=' or a command before '", op.text, "'"}));
+        return false;
     }
     return ok && end_statement(parser);
 }
 
-// `*vA = n|vB`: lindirectn / lindirectv.
+// assignment = "*" operand "=" operand ";": lindirectn / lindirectv.
 bool parse_indirect_store(Parser& parser) {
     advance(parser);
     Operand target;
@@ -301,13 +305,8 @@ bool parse_indirect_store(Parser& parser) {
         return false;
     }
     Operand value;
-    if (!read_operand(parser, value)) return false;
-    const bool by_variable = value.kind == Operand::Kind::letter && value.letter == 'v';
-    if (!by_variable && value.kind != Operand::Kind::number) {
-        operand_error(parser, value, {"expected a number or a variable (vN)"});
-        return false;
-    }
-    return emit_two(parser, by_variable ? 0x09 : 0x0B, target, value) && end_statement(parser);
+    return read_operand(parser, value) && emit_form(parser, "=", true, false, target, value) &&
+           end_statement(parser);
 }
 
 // Warns once of a statement that follows return() in its block: no jump can reach it but
@@ -327,6 +326,7 @@ void warn_if_unreachable(Parser& parser, const Token& token, const Token& next) 
     add_warning(parser.state, token, {"this code follows return() and no jump reaches it"});
 }
 
+// statement = ";" | block-in-braces | if | goto | label | command | assignment
 bool parse_statement(Parser& parser) {
     const Token& token = peek(parser);
     parser.state.statement_order = token.order;
@@ -367,10 +367,10 @@ bool parse_statement(Parser& parser) {
         return parse_command(parser);
     }
     if (is_punct(token, "++") || is_punct(token, "--")) {
-        const std::uint8_t opcode = is_punct(token, "++") ? 0x01 : 0x02;
+        const std::string_view op = token.text;
         advance(parser);
         Operand target;
-        return read_operand(parser, target) && emit_one(parser, opcode, target) &&
+        return read_operand(parser, target) && emit_one(parser, op, target) &&
                end_statement(parser);
     }
     if (is_punct(token, "*")) return parse_indirect_store(parser);
@@ -378,10 +378,10 @@ bool parse_statement(Parser& parser) {
 }
 
 void resolve_jumps(CompileState& state) {
-    for (const Jump& jump : state.jumps) {
+    for (const Jump& jump : state.gen.jumps) {
         const Token& label = jump.label;
-        auto found = state.labels.find(label.text);
-        if (found == state.labels.end()) {
+        auto found = state.gen.labels.find(label.text);
+        if (found == state.gen.labels.end()) {
             add_error(state, label, {"the label '", label.text, "' is not defined"});
             continue;
         }

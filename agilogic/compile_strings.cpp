@@ -1,5 +1,6 @@
 #include "agilogic/compile_state.h"
 #include "agilogic/spelling.h"
+#include "agilogic/string_literals.h"
 
 // String literals and the message numbers they are given.
 
@@ -12,7 +13,7 @@ std::string diagnostic_line(const CompileState& state, const Token& token, std::
                             std::initializer_list<std::string_view> message) {
     const std::string line = std::to_string(token.line);
     const std::string column = std::to_string(token.column);
-    const std::string& path = state.files[token.file].path;
+    const std::string& path = state.lex.files[token.file].path;
     std::size_t size = path.size() + line.size() + column.size() + kind.size() + 6;
     for (std::string_view part : message) size += part.size();
     std::string text;
@@ -41,11 +42,11 @@ void add_diagnostic(CompileState& state, const Token& token, Severity severity,
     state.diagnostics.push_back(
         {token.order, statement, state.lexing, severity, std::move(text), {}});
     // Each #include that leads to the token's file, innermost first.
-    for (std::size_t file = token.file; state.files[file].included_on != 0;
-         file = state.files[file].included_by) {
-        const SourceFile& source = state.files[file];
+    for (std::size_t file = token.file; state.lex.files[file].included_on != 0;
+         file = state.lex.files[file].included_by) {
+        const SourceFile& source = state.lex.files[file];
         add_note(state, token,
-                 {"in file included from ", state.files[source.included_by].path, ":",
+                 {"in file included from ", state.lex.files[source.included_by].path, ":",
                   std::to_string(source.included_on)});
     }
 }
@@ -75,40 +76,29 @@ void suggest_spelling(CompileState& state, const Token& written,
 }
 
 void append_literal(const Token& token, std::string& out) {
-    const std::string_view text = token.text;
-    std::size_t start = 0;  // the run of bytes that go in as they are
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '\\') continue;
-        out.append(text, start, i - start);
-        const char next = text[i + 1];
-        if (next == 'n') {
-            out += '\n';
-        } else if (next == '"' || next == '\\') {
-            out += next;
-        } else {
-            // Not an escape of the language: the backslash stays, as the interpreter reads its
-            // own `\` escapes in texts.
-            out += '\\';
-            out += next;
-        }
-        ++i;
-        start = i + 1;
+    append_unquoted(out, token.text);
+}
+
+void append_piece(const CompileState& state, bool first, const Token& piece, std::string& text) {
+    if (!first && rules_of(state.dialect).space_between_pieces &&
+        (text.empty() || text.back() != ' ')) {
+        text += ' ';
     }
-    out.append(text, start);
+    append_literal(piece, text);
 }
 
 std::optional<std::uint8_t> message_for_text(CompileState& state, const std::string& text) {
-    if (auto found = state.message_numbers.find(text); found != state.message_numbers.end()) {
+    if (auto found = state.messages.numbers.find(text); found != state.messages.numbers.end()) {
         return found->second;
     }
-    while (state.next_free_message <= 255 && message_text(state, state.next_free_message)) {
-        ++state.next_free_message;
+    while (state.messages.next_free <= 255 && message_text(state, state.messages.next_free)) {
+        ++state.messages.next_free;
     }
-    if (state.next_free_message > 255) return std::nullopt;
-    const auto number = static_cast<std::uint8_t>(state.next_free_message);
+    if (state.messages.next_free > 255) return std::nullopt;
+    const auto number = static_cast<std::uint8_t>(state.messages.next_free);
     take_message(state, number, text);
-    state.message_numbers.emplace(text, number);
-    state.highest_message = std::max<std::size_t>(state.highest_message, number);
+    state.messages.numbers.emplace(text, number);
+    state.messages.highest = std::max<std::size_t>(state.messages.highest, number);
     return number;
 }
 

@@ -28,22 +28,23 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
                                 const LogicGame& game, const SourceNames* names) {
     const std::optional<std::uint16_t> code_length = agidata::u16le_at(logic, 0);
     if (!code_length) return refused(0, "shorter than its code length field");
-    if (logic.size() - 2 < *code_length) {
+    if (logic.size() - kCodeStart < *code_length) {
         return refused(0, "its code length runs past the end of the logic");
     }
-    const std::span<const std::uint8_t> code = logic.subspan(2, *code_length);
+    const std::span<const std::uint8_t> code = logic.subspan(kCodeStart, *code_length);
     const agidata::LogicCodeWalk walk = agidata::walk_logic_code(code);
     switch (walk.stop) {
         case agidata::CodeStop::none:
             break;
         case agidata::CodeStop::unknown_action:
-            return refused(walk.stop_offset + 2,
+            return refused(walk.stop_offset + kCodeStart,
                            "unknown action " + hex_byte(code[walk.stop_offset]));
         case agidata::CodeStop::unknown_test:
-            return refused(walk.stop_offset + 2,
+            return refused(walk.stop_offset + kCodeStart,
                            "unknown test " + hex_byte(code[walk.stop_offset]));
         case agidata::CodeStop::cut:
-            return refused(walk.stop_offset + 2, "an instruction runs past the end of the code");
+            return refused(walk.stop_offset + kCodeStart,
+                           "an instruction runs past the end of the code");
     }
 
     DecompileFault fault;
@@ -51,7 +52,7 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
         read_messages_exactly(logic, walk, code, fault);
     if (!messages) return refused(fault.offset, fault.reason);
     const std::optional<LogicBlocks> blocks = find_blocks(walk, code.size(), fault);
-    if (!blocks) return refused(fault.offset + 2, fault.reason);
+    if (!blocks) return refused(fault.offset, fault.reason);
     // Names are found through the game's index; a game given without one is indexed here.
     LogicGame indexed;
     if (!game.index.built) {
@@ -62,7 +63,7 @@ DecompileResult decompile_logic(std::span<const std::uint8_t> logic, Dialect dia
                                dialect, names};
     MissingGameFiles missing;
     std::optional<std::string> source = print_logic(context, fault, missing);
-    if (!source) return refused(fault.offset + 2, fault.reason);
+    if (!source) return refused(fault.offset, fault.reason);
 
     DecompileResult result;
     result.ok = true;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "agilogic/block_depth.h"
 #include "agilogic/decompile_parts.h"
 
 namespace agilogic {
@@ -7,9 +8,6 @@ namespace agilogic {
 namespace {
 
 using agidata::LogicInstruction;
-
-// Deeper blocks than real logics ever nest; the limit keeps the recursion's stack small.
-constexpr int kDeepestBlock = 250;
 
 struct BlockFinder {
     const agidata::LogicCodeWalk& walk;
@@ -24,7 +22,7 @@ struct BlockFinder {
     }
 
     bool fail(std::size_t offset, std::string reason) {
-        fault = {offset, std::move(reason)};
+        fault = {offset + kCodeStart, std::move(reason)};
         return false;
     }
 
@@ -43,14 +41,14 @@ struct BlockFinder {
                 return fail(instruction.offset, std::string(what) +
                                                     " leads into the middle of "
                                                     "an instruction (offset " +
-                                                    std::to_string(target + 2) + ")");
+                                                    std::to_string(target + kCodeStart) + ")");
             }
         }
         return true;
     }
 
     // Reads the instructions from index `first` up to offset `end` as one run of statements.
-    bool find(std::size_t first, std::size_t end, int depth) {
+    bool find(std::size_t first, std::size_t end, std::size_t depth) {
         if (depth > kDeepestBlock) {
             const std::size_t at =
                 first < walk.instructions.size() ? walk.instructions[first].offset : code_size;
@@ -68,20 +66,21 @@ struct BlockFinder {
             if (t < static_cast<std::int64_t>(q) || t > static_cast<std::int64_t>(end)) {
                 return fail(instruction.offset,
                             "an if whose false target lies outside its block (offset " +
-                                std::to_string(t + 2) + ")");
+                                std::to_string(t + kCodeStart) + ")");
             }
             const auto target = static_cast<std::size_t>(t);
             const std::size_t after = index_of(target);
             const std::size_t last = after - 1;  // the then-block's last instruction, if any
             if (target > q && is_else(i + 1, last, end)) {
                 const std::size_t g = static_cast<std::size_t>(walk.instructions[last].target);
-                blocks.else_jump[i] = last;
                 blocks.is_else[last] = true;
                 if (!find(i + 1, walk.instructions[last].offset, depth + 1)) return false;
                 if (!find(after, g, depth + 1)) return false;
+                blocks.ifs[i] = {last, last, index_of(g)};
                 i = index_of(g);
             } else {
                 if (!find(i + 1, target, depth + 1)) return false;
+                blocks.ifs[i] = {after, kNone, after};
                 i = after;
             }
         }
@@ -114,7 +113,7 @@ std::optional<LogicBlocks> find_blocks(const agidata::LogicCodeWalk& walk, std::
                                        DecompileFault& fault) {
     LogicBlocks blocks;
     const std::size_t count = walk.instructions.size();
-    blocks.else_jump.assign(count, kNone);
+    blocks.ifs.assign(count, IfShape{0, kNone, 0});
     blocks.is_else.assign(count, false);
     BlockFinder finder{walk, code_size, std::vector<std::size_t>(code_size, kNone), blocks, fault};
     for (std::size_t i = 0; i < count; ++i) finder.index_at[walk.instructions[i].offset] = i;

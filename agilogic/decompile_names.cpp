@@ -34,23 +34,11 @@ bool all_digits(std::string_view text) {
 std::optional<std::pair<NameKind, unsigned>> lettered(std::string_view text) {
     if (text.size() < 2 || text.size() > 4 || !all_digits(text.substr(1))) return std::nullopt;
     const unsigned number = static_cast<unsigned>(std::stoul(std::string(text.substr(1))));
-    if (number > 255) return std::nullopt;
-    switch (ascii_lower(text[0])) {
-        case 'v':
-            return std::pair{NameKind::variable, number};
-        case 'f':
-            return std::pair{NameKind::flag, number};
-        case 'o':
-            return std::pair{NameKind::object, number};
-        case 's':
-            return std::pair{NameKind::string, number};
-        case 'i':
-            return std::pair{NameKind::item, number};
-        case 'c':
-            return std::pair{NameKind::controller, number};
-        default:
-            return std::nullopt;
-    }
+    const agidata::ArgumentKindInfo* kind = agidata::argument_kind_of_letter(ascii_lower(text[0]));
+    if (number > 255 || !kind) return std::nullopt;
+    const std::optional<NameKind> name_kind = name_kind_of(kind->kind);
+    if (!name_kind) return std::nullopt;
+    return std::pair{*name_kind, number};
 }
 
 // Whether a source can write `name` where a value stands and have it read as a defined name.
@@ -60,8 +48,7 @@ bool usable_name(std::string_view name) {
         if (!is_name_char(c)) return false;
     }
     // A letter and digits is read as an argument (`v3`, `m5`, `w1`), never as a name.
-    if (std::string_view("vfmoiswc").find(ascii_lower(name[0])) != std::string_view::npos &&
-        all_digits(name.substr(1))) {
+    if (agidata::argument_kind_of_letter(ascii_lower(name[0])) && all_digits(name.substr(1))) {
         return false;
     }
     const CaseInsensitiveEqual same;
@@ -99,7 +86,7 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
             at->second.resource_kinds |= kinds;  // named again in another section: two kinds
         }
     };
-    if (dialect == Dialect::lgc && game_names) {
+    if (rules_of(dialect).game_names && game_names) {
         for (const ReservedName& name : reserved_names()) define(name.name, name.value, 0);
         // numberOfItems and the game's texts are numbers and strings: they name no place here,
         // but they stand before globals.txt in the lookup.

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "agidata/logic_commands.h"
 #include "agidata/resource_kind.h"
 #include "agilogic/dialect.h"
 #include "agilogic/logic_game.h"
@@ -26,6 +28,26 @@ enum class NameKind : std::uint8_t {
     sound,
 };
 inline constexpr std::size_t kNameKinds = 10;
+
+// The kind of name a lettered argument takes: none for numbers, messages and words.
+constexpr std::optional<NameKind> name_kind_of(agidata::ArgumentKind kind) {
+    switch (kind) {
+        case agidata::ArgumentKind::variable:
+            return NameKind::variable;
+        case agidata::ArgumentKind::flag:
+            return NameKind::flag;
+        case agidata::ArgumentKind::object:
+            return NameKind::object;
+        case agidata::ArgumentKind::string:
+            return NameKind::string;
+        case agidata::ArgumentKind::item:
+            return NameKind::item;
+        case agidata::ArgumentKind::controller:
+            return NameKind::controller;
+        default:
+            return std::nullopt;
+    }
+}
 
 // A file of `#define NAME VALUE` lines given to decompile, and how the source includes it.
 struct NamesFile {

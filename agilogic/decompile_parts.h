@@ -17,8 +17,12 @@
 
 namespace agilogic {
 
-// Why a logic has no source that compiles back to its bytes, and where (code offsets count
-// from the first code byte, as the walk's do).
+// Where the code starts in a LOGIC resource, after its length field: the walk counts code
+// offsets from here.
+inline constexpr std::size_t kCodeStart = 2;
+
+// Why a logic has no source that compiles back to its bytes, and where: every offset counts
+// from the resource's first byte (a code offset plus kCodeStart).
 struct DecompileFault {
     std::size_t offset = 0;
     std::string reason;
@@ -44,11 +48,17 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
                                                         std::span<const std::uint8_t> code,
                                                         DecompileFault& fault);
 
+// The shape of an `if` as the block finder reads it: its blocks as ranges of instruction
+// indexes, so that the printer walks the structure without working it out again.
+struct IfShape {
+    std::size_t then_end = 0;  // past the then-block's last instruction (the else's jump if any)
+    std::size_t else_jump;     // the jump that ends the then-block and starts the else; kNone
+    std::size_t end = 0;       // past the whole if, its else included
+};
+
 // How each condition is read back: a plain block or an if/else, and which jumps are elses.
 struct LogicBlocks {
-    // else_jump[i]: for the condition at instruction i, the index of the jump that ends its
-    // then-block and starts its else; kNone for an if without else and for other instructions.
-    std::vector<std::size_t> else_jump;
+    std::vector<IfShape> ifs;   // by instruction index; meaningful for conditions
     std::vector<bool> is_else;  // by instruction index: a jump read as `else`
     // The label number of each offset a goto lands on, by offset (0: none), numbered from 1 in
     // offset order; one entry past the code's last byte.
@@ -83,8 +93,5 @@ struct MissingGameFiles {
 };
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing);
-
-// `bytes` as a string literal of the source: \" \\ and \n escaped, every other byte as it is.
-void append_quoted(std::string& out, std::string_view bytes);
 
 }  // namespace agilogic

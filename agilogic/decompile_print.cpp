@@ -6,6 +6,8 @@
 #include "agidata/logic_commands.h"
 #include "agilogic/decompile_parts.h"
 #include "agilogic/name_lookup.h"
+#include "agilogic/source_forms.h"
+#include "agilogic/string_literals.h"
 
 namespace agilogic {
 
@@ -15,29 +17,6 @@ using agidata::ArgumentKind;
 using agidata::ConditionItem;
 using agidata::LogicCommand;
 using agidata::LogicInstruction;
-
-// Actions written as assignments: the opcode, the operator between the two arguments, and
-// whether the first (*vA = ...) or the second (... = *vB) is read through.
-struct AssignmentForm {
-    std::uint8_t opcode;
-    const char* op;  // "++" and "--" take one argument
-    bool first_indirect;
-    bool second_indirect;
-};
-constexpr AssignmentForm kAssignments[] = {
-    {0x01, "++", false, false},   {0x02, "--", false, false},   {0x03, " = ", false, false},
-    {0x04, " = ", false, false},  {0x05, " += ", false, false}, {0x06, " += ", false, false},
-    {0x07, " -= ", false, false}, {0x08, " -= ", false, false}, {0x09, " = ", true, false},
-    {0x0A, " = ", false, true},   {0x0B, " = ", true, false},   {0xA5, " *= ", false, false},
-    {0xA6, " *= ", false, false}, {0xA7, " /= ", false, false}, {0xA8, " /= ", false, false},
-};
-
-// Tests written as comparisons (equaln to greaterv): the operator, and the operator of the
-// negated test.
-constexpr const char* kComparisons[][2] = {
-    {" == ", " != "}, {" == ", " != "}, {" < ", " >= "},
-    {" < ", " >= "},  {" > ", " <= "},  {" > ", " <= "},
-};
 
 struct Printer {
     const PrintContext& context;
@@ -105,7 +84,7 @@ struct Printer {
                 return;
             }
         }
-        named(NameKind::item, 'i', n);
+        named(NameKind::item, agidata::argument_kind(ArgumentKind::item).letter, n);
     }
 
     // A said word group by its word (see LogicGameIndex::said_words), else its number.
@@ -124,30 +103,19 @@ struct Printer {
             case ArgumentKind::number:
                 number(value);
                 break;
-            case ArgumentKind::variable:
-                named(NameKind::variable, 'v', value);
-                break;
-            case ArgumentKind::flag:
-                named(NameKind::flag, 'f', value);
-                break;
             case ArgumentKind::message:
                 message(value);
-                break;
-            case ArgumentKind::object:
-                named(NameKind::object, 'o', value);
                 break;
             case ArgumentKind::item:
                 item(value);
                 break;
-            case ArgumentKind::string:
-                named(NameKind::string, 's', value);
-                break;
             case ArgumentKind::word:
                 // The second dialect counts words from 1, as %wN does in texts.
-                lettered('w', context.dialect == Dialect::lgc ? value + std::size_t{1} : value);
+                lettered('w',
+                         rules_of(context.dialect).words_from_one ? value + std::size_t{1} : value);
                 break;
-            case ArgumentKind::controller:
-                named(NameKind::controller, 'c', value);
+            default:
+                named(*name_kind_of(kind), agidata::argument_kind(kind).letter, value);
                 break;
         }
     }
@@ -168,16 +136,8 @@ struct Printer {
 
     void action(const LogicInstruction& instruction) {
         const LogicCommand& command = agidata::logic_actions()[instruction.opcode];
-        const std::span<const std::uint8_t> code = context.code;
-        for (const AssignmentForm& form : kAssignments) {
-            if (form.opcode != instruction.opcode) continue;
-            if (form.first_indirect) out += '*';
-            argument(command.kinds[0], code[instruction.arguments]);
-            out += form.op;
-            if (command.argument_count == 2) {
-                if (form.second_indirect) out += '*';
-                argument(command.kinds[1], code[instruction.arguments + 1]);
-            }
+        if (const SourceForm* form = action_form(instruction.opcode)) {
+            operators(*form, form->op, instruction.arguments);
             out += ";\n";
             return;
         }
@@ -185,13 +145,25 @@ struct Printer {
         out += ";\n";
     }
 
+    // `*A OP *B` or `A++`, as the command table writes the command.
+    void operators(const SourceForm& form, std::string_view op, std::size_t arguments) {
+        const LogicCommand& command = *form.command;
+        if (form.first_indirect) out += '*';
+        argument(command.kinds[0], context.code[arguments]);
+        if (!form.has_second) {
+            out += op;
+            return;
+        }
+        out += ' ';
+        out += op;
+        out += ' ';
+        if (form.second_indirect) out += '*';
+        argument(command.kinds[1], context.code[arguments + 1]);
+    }
+
     void test(const ConditionItem& item, bool negated) {
-        const std::span<const std::uint8_t> code = context.code;
-        if (item.opcode >= 0x01 && item.opcode <= 0x06) {
-            const LogicCommand& command = agidata::logic_tests()[item.opcode];
-            argument(command.kinds[0], code[item.arguments]);
-            out += kComparisons[item.opcode - 1][negated ? 1 : 0];
-            argument(command.kinds[1], code[item.arguments + 1]);
+        if (const SourceForm* form = test_form(item.opcode)) {
+            operators(*form, negated ? form->negated_op : form->op, item.arguments);
             return;
         }
         if (negated) out += '!';
@@ -199,7 +171,7 @@ struct Printer {
             out += "said(";
             for (std::size_t w = 0; w < item.word_count; ++w) {
                 if (w > 0) out += ',';
-                word_group(agidata::u16le(code.data() + item.arguments + 2 * w));
+                word_group(agidata::u16le(context.code.data() + item.arguments + 2 * w));
             }
             out += ')';
             return;
@@ -208,7 +180,7 @@ struct Printer {
     }
 
     bool fail(std::size_t offset, const char* reason) {
-        fault = {offset, reason};
+        fault = {offset + kCodeStart, reason};
         return false;
     }
 
@@ -260,7 +232,7 @@ struct Printer {
     void labels_at(std::size_t offset) {
         const std::size_t label = context.blocks.label_at[offset];
         if (label == 0) return;
-        if (context.dialect == Dialect::lgc) {
+        if (rules_of(context.dialect).colon_first_labels) {
             out += ":Label";
             number(label);
         } else {
@@ -271,11 +243,12 @@ struct Printer {
         out += '\n';
     }
 
-    // Prints the instructions from index `first` up to offset `end`.
+    // Prints the instructions from index `first` up to index `end`, as the block finder shaped
+    // them.
     bool run(std::size_t first, std::size_t end, int depth) {
         const std::vector<LogicInstruction>& instructions = context.walk.instructions;
         std::size_t i = first;
-        while (i < instructions.size() && instructions[i].offset < end) {
+        while (i < end) {
             const LogicInstruction& instruction = instructions[i];
             labels_at(instruction.offset);
             indent(depth);
@@ -291,55 +264,25 @@ struct Printer {
                 out += "if (";
                 if (!condition(instruction)) return false;
                 out += ") {\n";
-                const auto target = static_cast<std::size_t>(instruction.target);
-                const std::size_t else_jump = context.blocks.else_jump[i];
-                if (else_jump == kNone) {
-                    if (!run(i + 1, target, depth + 1)) return false;
-                    indent(depth);
-                    out += "}\n";
-                    i = next_index(i + 1, target);
-                } else {
-                    const LogicInstruction& jump = instructions[else_jump];
-                    const auto g = static_cast<std::size_t>(jump.target);
-                    if (!run(i + 1, jump.offset, depth + 1)) return false;
+                const IfShape& shape = context.blocks.ifs[i];
+                if (!run(i + 1, shape.then_end, depth + 1)) return false;
+                if (shape.else_jump != kNone) {
                     // A goto may land on the else's own jump: its label ends the then-block.
-                    labels_at(jump.offset);
+                    labels_at(instructions[shape.else_jump].offset);
                     indent(depth);
                     out += "} else {\n";
-                    if (!run(else_jump + 1, g, depth + 1)) return false;
-                    indent(depth);
-                    out += "}\n";
-                    i = next_index(else_jump + 1, g);
+                    if (!run(shape.else_jump + 1, shape.end, depth + 1)) return false;
                 }
+                indent(depth);
+                out += "}\n";
+                i = shape.end;
             }
         }
         return true;
     }
-
-    std::size_t next_index(std::size_t i, std::size_t end) const {
-        const std::vector<LogicInstruction>& instructions = context.walk.instructions;
-        while (i < instructions.size() && instructions[i].offset < end) ++i;
-        return i;
-    }
 };
 
 }  // namespace
-
-void append_quoted(std::string& out, std::string_view bytes) {
-    out += '"';
-    // Runs of plain bytes go in at once; '"', '\\' and LF are escaped.
-    std::size_t start = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (byte != '"' && byte != '\\' && byte != '\n') continue;
-        out.append(bytes, start, at - start);
-        out += '\\';
-        out += byte == '\n' ? 'n' : byte;
-        start = at + 1;
-    }
-    out.append(bytes, start);
-    out += '"';
-}
 
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing) {
@@ -353,7 +296,7 @@ std::optional<std::string> print_logic(const PrintContext& context, DecompileFau
         }
         printer.out += '\n';
     }
-    if (!printer.run(0, context.code.size(), 0)) return std::nullopt;
+    if (!printer.run(0, context.walk.instructions.size(), 0)) return std::nullopt;
     printer.labels_at(context.code.size());
     const DecompiledMessages& messages = context.messages;
     if (!messages.texts.empty()) printer.out += '\n';

@@ -9,6 +9,7 @@
 #include "agidata/path_case.h"
 #include "agidata/whole_file.h"
 #include "agilogic/reserved_names.h"
+#include "agilogic/string_literals.h"
 #include "platform/files.h"
 
 namespace agilogic {
@@ -22,18 +23,10 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(start, end - start + 1);
 }
 
-// A text as a string token of the source: quoted, with `"`, `\` and line ends escaped.
+// A text as a string token of the source.
 std::string as_string_token(std::string_view text) {
-    std::string token = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') token += '\\';
-        if (c == '\n') {
-            token += "\\n";
-            continue;
-        }
-        token += c;
-    }
-    token += '"';
+    std::string token;
+    append_quoted(token, text);
     return token;
 }
 

@@ -38,4 +38,9 @@ struct CaseInsensitiveEqual {
 template <class Value>
 using NameMap = std::unordered_map<std::string, Value, CaseInsensitiveHash, CaseInsensitiveEqual>;
 
+// The same keyed by views into texts that outlive the table (a compile's source files).
+template <class Value>
+using NameViewMap =
+    std::unordered_map<std::string_view, Value, CaseInsensitiveHash, CaseInsensitiveEqual>;
+
 }  // namespace agilogic

@@ -115,7 +115,7 @@ int run_decompile(const Settings& settings, const LogicGame& game) {
         read_names_files(settings, to_standard_output ? "." : folder);
     if (!names_files) return 1;
     std::optional<SourceNames> names;
-    if (!names_files->empty() || (dialect == Dialect::lgc && !settings.no_names)) {
+    if (!names_files->empty() || (rules_of(dialect).game_names && !settings.no_names)) {
         names = make_source_names(game, dialect, !settings.no_names, *names_files);
     }
     bool words_as_numbers = false;
@@ -148,7 +148,7 @@ int run_decompile(const Settings& settings, const LogicGame& game) {
         words_as_numbers = words_as_numbers || result.words_as_numbers;
         items_as_numbers = items_as_numbers || result.items_as_numbers;
         const std::string name =
-            "logic." + std::to_string(logic.number) + (dialect == Dialect::lgc ? ".lgc" : ".txt");
+            "logic." + std::to_string(logic.number) + std::string(rules_of(dialect).extension);
         outputs.push_back({platform::utf8_from_path(platform::path_from_utf8(folder) / name),
                            std::vector<std::uint8_t>(result.source.begin(), result.source.end())});
     }

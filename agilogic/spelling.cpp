@@ -14,24 +14,33 @@ bool same_letter(char a, char b) {
 }
 
 // Edits from `a` to `b`: letters added, dropped, changed, or two neighbours swapped ("pritn").
-std::size_t edit_distance(std::string_view a, std::string_view b) {
+// Gives up (returning `limit`) as soon as every way on needs `limit` edits or more: most
+// candidates are far from the word, and that is known after a letter or two. `rows` is reused.
+std::size_t edit_distance(std::string_view a, std::string_view b, std::size_t limit,
+                          std::vector<std::size_t>& rows) {
     const std::size_t width = b.size() + 1;
-    std::vector<std::size_t> d((a.size() + 1) * width);
-    for (std::size_t j = 0; j <= b.size(); ++j) d[j] = j;
+    rows.assign((a.size() + 1) * width, 0);
+    for (std::size_t j = 0; j <= b.size(); ++j) rows[j] = j;
+    std::size_t previous_best = 0;
     for (std::size_t i = 1; i <= a.size(); ++i) {
-        d[i * width] = i;
+        rows[i * width] = i;
+        std::size_t row_best = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t changed = same_letter(a[i - 1], b[j - 1]) ? 0 : 1;
-            std::size_t best = std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
-                                         d[(i - 1) * width + j - 1] + changed});
+            std::size_t best = std::min({rows[(i - 1) * width + j] + 1, rows[i * width + j - 1] + 1,
+                                         rows[(i - 1) * width + j - 1] + changed});
             if (i > 1 && j > 1 && same_letter(a[i - 1], b[j - 2]) &&
                 same_letter(a[i - 2], b[j - 1])) {
-                best = std::min(best, d[(i - 2) * width + j - 2] + 1);
+                best = std::min(best, rows[(i - 2) * width + j - 2] + 1);
             }
-            d[i * width + j] = best;
+            rows[i * width + j] = best;
+            row_best = std::min(row_best, best);
         }
+        // A swap reaches back two rows: both must be past the limit.
+        if (row_best >= limit && previous_best >= limit) return limit;
+        previous_best = row_best;
     }
-    return d[a.size() * width + b.size()];
+    return std::min(rows[a.size() * width + b.size()], limit);
 }
 
 // The most edits that still read as a slip of the fingers for a word this long: one in
@@ -50,6 +59,7 @@ bool begins(std::string_view text, std::string_view start) {
 std::optional<std::string_view> closest_spelling(std::string_view written,
                                                  std::span<const std::string_view> candidates) {
     if (written.empty()) return std::nullopt;
+    std::vector<std::size_t> rows;
     std::optional<std::string_view> best;
     std::size_t best_distance = edits_allowed(written.size()) + 1;
     for (std::string_view candidate : candidates) {
@@ -58,7 +68,8 @@ std::optional<std::string_view> closest_spelling(std::string_view written,
         const std::size_t gap = candidate.size() > written.size()
                                     ? candidate.size() - written.size()
                                     : written.size() - candidate.size();
-        std::size_t distance = gap < best_distance ? edit_distance(written, candidate) : gap;
+        std::size_t distance =
+            gap < best_distance ? edit_distance(written, candidate, best_distance, rows) : gap;
         if (distance >= best_distance && best_distance > 0 && begins(candidate, written))
             distance = best_distance - 1;
         if (distance < best_distance) {

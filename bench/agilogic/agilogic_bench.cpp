@@ -4,6 +4,7 @@
 // The logics are made like real ones: actions with their arguments, said and other tests in
 // nested if/else blocks and or-groups, a backward goto, and a few dozen messages each.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "agidata/words_tok.h"
 #include "agilogic/compile.h"
 #include "agilogic/decompile.h"
+#include "agilogic/decompile_names.h"
 #include "bench/extractor/process.h"
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
@@ -142,7 +144,9 @@ struct BenchGames {
     std::vector<fs::path> folders;
     std::vector<Bytes> logics;                                 // every logic of the six games
     std::vector<std::pair<std::string, std::string>> sources;  // path, text
-    agilogic::LogicGame game;
+    std::vector<std::size_t> game_of;                          // by logic: its game's index
+    std::vector<std::size_t> source_game_of;                   // by source: its game's index
+    std::vector<agilogic::LogicGame> games;  // each game's words and items, by index
     bool ok = true;
 };
 
@@ -166,6 +170,7 @@ BenchGames& bench_games() {
             }
             for (std::size_t n = 0; n < kLogicCounts[g]; ++n) {
                 made->logics.push_back(maker.logic());
+                made->game_of.push_back(g);
                 testsupport::write_file(folder / "lgc" / ("RM." + std::to_string(n)),
                                         made->logics.back());
             }
@@ -176,15 +181,23 @@ BenchGames& bench_games() {
                 const Bytes text = testsupport::read_file(entry.path());
                 made->sources.emplace_back(entry.path().string(),
                                            std::string(text.begin(), text.end()));
+                made->source_game_of.push_back(g);
             }
-            if (g == std::size(kLogicCounts) - 1) {
-                made->game = agilogic::load_logic_game(".").game;
-            }
+            // Each source is compiled with its own game's words and items, as in its folder.
+            made->games.push_back(agilogic::load_logic_game(".").game);
             fs::current_path(made->dir.path);
         }
         return made;
     }();
     return *games;
+}
+
+// The processor time (user and system) that ended child processes have used, in ms.
+double children_cpu_ms() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
 // Writes one byte over every file of `folder`: old files with other bytes, that the next run
@@ -207,7 +220,7 @@ void decompile_and_compile(benchmark::State& state, bool replacing) {
         state.SkipWithError("the games could not be made");
         return;
     }
-    const double cpu_before = bench::children_cpu_ms();
+    const double cpu_before = children_cpu_ms();
     for (auto _ : state) {
         state.PauseTiming();
         for (const fs::path& folder : games.folders) {
@@ -221,7 +234,11 @@ void decompile_and_compile(benchmark::State& state, bool replacing) {
         state.ResumeTiming();
         for (const fs::path& folder : games.folders) {
             fs::current_path(folder);
-            bool ok = bench::run_process({AGILOGIC_PATH, "decompile"}) == 0;
+            // The spoiled sources differ from what decompiling writes: only --force replaces them.
+            bool ok =
+                bench::run_process(
+                    replacing ? std::vector<std::string>{AGILOGIC_PATH, "decompile", "--force"}
+                              : std::vector<std::string>{AGILOGIC_PATH, "decompile"}) == 0;
             if (replacing) {
                 state.PauseTiming();
                 spoil_files("lgc");
@@ -235,7 +252,7 @@ void decompile_and_compile(benchmark::State& state, bool replacing) {
     }
     state.counters["logics"] = static_cast<double>(games.logics.size());
     state.counters["children_cpu_ms"] =
-        (bench::children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
 }
 
 void BM_DecompileAndCompileSixGames(benchmark::State& state) {
@@ -250,14 +267,14 @@ void BM_DecompileAndCompileSixGamesReplacingEveryFile(benchmark::State& state) {
 // `agilogic --version` (the program started, its libraries loaded and bound, nothing read),
 // and `/bin/true` (a process started at all).
 void twelve_starts(benchmark::State& state, const std::vector<std::string>& arguments) {
-    const double cpu_before = bench::children_cpu_ms();
+    const double cpu_before = children_cpu_ms();
     for (auto _ : state) {
         for (int run = 0; run < 12; ++run) {
             if (bench::run_process(arguments) != 0) state.SkipWithError("the program failed");
         }
     }
     state.counters["children_cpu_ms"] =
-        (bench::children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
 }
 
 void BM_TwelveStartsOfAgilogicVersion(benchmark::State& state) {
@@ -272,11 +289,11 @@ void BM_DecompileInProcess(benchmark::State& state) {
     BenchGames& games = bench_games();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        for (const Bytes& logic : games.logics) {
-            const agilogic::DecompileResult result =
-                agilogic::decompile_logic(logic, agilogic::Dialect::txt, games.game);
+        for (std::size_t i = 0; i < games.logics.size(); ++i) {
+            const agilogic::DecompileResult result = agilogic::decompile_logic(
+                games.logics[i], agilogic::Dialect::txt, games.games[games.game_of[i]]);
             benchmark::DoNotOptimize(result.source.data());
-            bytes += logic.size();
+            bytes += games.logics[i].size();
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
@@ -289,9 +306,89 @@ void BM_CompileInProcess(benchmark::State& state) {
         return std::optional<std::string>();
     };
     for (auto _ : state) {
-        for (const auto& [path, text] : games.sources) {
+        for (std::size_t i = 0; i < games.sources.size(); ++i) {
+            const auto& [path, text] = games.sources[i];
+            const agilogic::CompileResult result =
+                agilogic::compile_logic(path, text, agilogic::Dialect::txt,
+                                        games.games[games.source_game_of[i]], no_includes);
+            if (!result.ok) state.SkipWithError("a source does not compile");
+            benchmark::DoNotOptimize(result.logic.data());
+            bytes += text.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// The same round trip in the `.lgc` dialect: without names (argument 0), with the game's
+// reserved names as `decompile` writes them by default (1), and with a names file too that
+// names every variable, flag, object, string, item and controller (2), which each source
+// includes.
+struct NamedSources {
+    std::string names_file;
+    std::vector<agilogic::SourceNames> names;                  // by game
+    std::vector<std::pair<std::string, std::string>> sources;  // path, text: by logic
+};
+
+// `names`: 0 none, 1 the game's, 2 the game's and the file's.
+NamedSources make_named_sources(int names) {
+    NamedSources made;
+    for (const char letter : {'v', 'f', 'o', 's', 'i', 'c'}) {
+        for (int n = 0; n < 256 && names == 2; ++n) {
+            const std::string value = letter + std::to_string(n);
+            made.names_file += "#define n" + value + " " + value + "\n";
+        }
+    }
+    BenchGames& games = bench_games();
+    std::vector<agilogic::NamesFile> files;
+    if (names == 2) files.push_back({"names.txt", agilogic::read_defines(made.names_file)});
+    for (const agilogic::LogicGame& game : games.games) {
+        made.names.push_back(
+            agilogic::make_source_names(game, agilogic::Dialect::lgc, names > 0, files));
+    }
+    for (std::size_t i = 0; i < games.logics.size(); ++i) {
+        const std::size_t g = games.game_of[i];
+        const agilogic::DecompileResult result = agilogic::decompile_logic(
+            games.logics[i], agilogic::Dialect::lgc, games.games[g], &made.names[g]);
+        made.sources.emplace_back("logic." + std::to_string(i) + ".lgc", result.source);
+    }
+    return made;
+}
+
+NamedSources& named_sources(int names) {
+    static NamedSources made[3] = {make_named_sources(0), make_named_sources(1),
+                                   make_named_sources(2)};
+    return made[names];
+}
+
+void BM_DecompileWithNamesInProcess(benchmark::State& state) {
+    BenchGames& games = bench_games();
+    const NamedSources& named = named_sources(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < games.logics.size(); ++i) {
+            const std::size_t g = games.game_of[i];
+            const agilogic::DecompileResult result = agilogic::decompile_logic(
+                games.logics[i], agilogic::Dialect::lgc, games.games[g], &named.names[g]);
+            benchmark::DoNotOptimize(result.source.data());
+            bytes += games.logics[i].size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_CompileWithNamesInProcess(benchmark::State& state) {
+    BenchGames& games = bench_games();
+    const NamedSources& named = named_sources(static_cast<int>(state.range(0)));
+    std::size_t bytes = 0;
+    const agilogic::ReadSourceFile names_file = [&](const std::string& path) {
+        return path == "names.txt" ? std::optional<std::string>(named.names_file) : std::nullopt;
+    };
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < named.sources.size(); ++i) {
+            const auto& [path, text] = named.sources[i];
             const agilogic::CompileResult result = agilogic::compile_logic(
-                path, text, agilogic::Dialect::txt, games.game, no_includes);
+                path, text, agilogic::Dialect::lgc, games.games[games.game_of[i]], names_file);
+            if (!result.ok) state.SkipWithError("a named source does not compile");
             benchmark::DoNotOptimize(result.logic.data());
             bytes += text.size();
         }
@@ -309,5 +406,7 @@ BENCHMARK(BM_TwelveStartsOfAgilogicVersion)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(BM_TwelveStartsOfTrue)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecompileInProcess)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompileInProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecompileWithNamesInProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompileWithNamesInProcess)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -9,7 +9,6 @@
 //   older ones, beside zlib alone deflating their 200 images' rows at the chosen settings and
 //   and beside zlib alone writing its results to 200 files the same way.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -225,13 +224,6 @@ BENCHMARK(BM_PngTotalsBesideOptipng)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-double children_cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Between two runs that write the folder "png", untimed: what the run wrote is put on disk, as
 // files are some seconds after they were written, and removed when the next run is to write
 // into an empty folder.
@@ -261,13 +253,13 @@ void BM_AgipngProcess100Pictures(benchmark::State& state) {
     }
     // The processor time the processes took, user and system, apart from the wall time: on a
     // busy machine the wall time holds the waits for a processor.
-    const double before = children_cpu_seconds();
+    const double before = bench::children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng failed");
         between_runs(state, into_empty_folder);
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
-                                                          benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(
+        (bench::children_cpu_seconds() - before) * 1000, benchmark::Counter::kAvgIterations);
     state.SetLabel(into_empty_folder ? "200 new PNG files" : "200 PNG files replaced");
 }
 BENCHMARK(BM_AgipngProcess100Pictures)
@@ -334,7 +326,7 @@ void BM_AgipngCelsProcess100Views(benchmark::State& state) {
         testsupport::write_file(name, views[static_cast<std::size_t>(i)]);
         args.push_back(name);
     }
-    const double before = children_cpu_seconds();
+    const double before = bench::children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng --cels failed");
         state.PauseTiming();
@@ -342,8 +334,8 @@ void BM_AgipngCelsProcess100Views(benchmark::State& state) {
         sync();
         state.ResumeTiming();
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
-                                                          benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(
+        (bench::children_cpu_seconds() - before) * 1000, benchmark::Counter::kAvgIterations);
     state.SetLabel("100 views into new folders");
 }
 BENCHMARK(BM_AgipngCelsProcess100Views)->Unit(benchmark::kMillisecond);
@@ -365,7 +357,7 @@ void BM_AgipngImportProcess100Views(benchmark::State& state) {
         return;
     }
     sync();
-    const double before = children_cpu_seconds();
+    const double before = bench::children_cpu_seconds();
     for (auto _ : state) {
         if (bench::run_process(args) != 0) state.SkipWithError("agipng import failed");
         state.PauseTiming();
@@ -378,8 +370,8 @@ void BM_AgipngImportProcess100Views(benchmark::State& state) {
             state.SkipWithError("a view did not come back byte for byte");
         }
     }
-    state.counters["process_cpu_ms"] = benchmark::Counter((children_cpu_seconds() - before) * 1000,
-                                                          benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(
+        (bench::children_cpu_seconds() - before) * 1000, benchmark::Counter::kAvgIterations);
     state.SetLabel("100 views replaced");
 }
 BENCHMARK(BM_AgipngImportProcess100Views)->Unit(benchmark::kMillisecond);

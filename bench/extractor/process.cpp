@@ -28,11 +28,11 @@ int run_process(const std::vector<std::string>& arguments, const std::string& ou
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-double children_cpu_ms() {
+double children_cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 }  // namespace bench

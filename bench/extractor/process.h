@@ -11,7 +11,8 @@ namespace bench {
 int run_process(const std::vector<std::string>& arguments,
                 const std::string& output_path = "/dev/null");
 
-// The processor time (user and system) that ended child processes have used, in ms.
-double children_cpu_ms();
+// The processor time, user and system, that the processes this one waited for have taken so
+// far, in seconds: on a busy machine the wall time also holds the waits for a processor.
+double children_cpu_seconds();
 
 }  // namespace bench

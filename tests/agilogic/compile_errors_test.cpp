@@ -35,6 +35,28 @@ std::string long_block() {
     return source + "}\n";
 }
 
+std::string repeated(const std::string& line, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line;
+    return text;
+}
+
+// `count` blocks, each inside the one before.
+std::string nested_blocks(int count) {
+    return repeated("if (f1) {\n", count) + repeated("}\n", count);
+}
+
+// Every one of 256 missing files is reported; the 257th #include line is one too many.
+std::vector<std::string> include_errors() {
+    std::vector<std::string> errors;
+    for (int line = 1; line <= 256; ++line) {
+        errors.push_back("room.txt:" + std::to_string(line) +
+                         ":1: error: #include \"none.txt\" not found");
+    }
+    errors.push_back("room.txt:257:1: error: more than 256 #include lines");
+    return errors;
+}
+
 const ErrorCase kErrorCases[] = {
     {"unknown command", Dialect::txt, "foo(1);\n", {"room.txt:1:1: error: unknown command 'foo'"}},
     {"a test as an action",
@@ -271,6 +293,33 @@ const ErrorCase kErrorCases[] = {
      {"room.txt:1:1: error: else without if", "room.txt:2:6: error: goto needs a label",
       "room.txt:3:1: error: expected a variable (vN)",
       "room.txt:4:6: error: expected a value before ';'"}},
+    {"code longer than a logic holds",
+     Dialect::txt,
+     repeated("v1 = 1;\n", 21900),
+     {"room.txt:21900:7: error: the code is longer than 65533 bytes"}},
+    {"blocks nested too deep",
+     Dialect::txt,
+     nested_blocks(257),
+     {"room.txt:257:9: error: blocks nested more than 256 deep"}},
+    {"said with too many words",
+     Dialect::txt,
+     "if (said(" + repeated("1,", 255) + "1)) {}\n",
+     {"room.txt:1:5: error: said takes at most 255 words"}},
+    {"neither an assignment nor a command",
+     Dialect::txt,
+     "v1 < 2;\n",
+     {"room.txt:1:4: error: expected '=' or a command before '<'"}},
+    {"too many #include lines", Dialect::txt, repeated("#include \"none.txt\"\n", 257),
+     include_errors()},
+    {"too many files #included",
+     Dialect::txt,
+     repeated("#include \"a.txt\"\n", 255),
+     {"room.txt:255:1: error: more than 254 files #included"},
+     {{"a.txt", ""}}},
+    {"a define whose value names nothing",
+     Dialect::txt,
+     "#define a b\nv1 = a;\n",
+     {"room.txt:2:6: error: unknown name 'a'", "room.txt:1:11: note: 'a' is defined here"}},
     {"an unknown name in txt",
      Dialect::txt,
      "v1 = nothing;\n",

@@ -113,18 +113,6 @@ const std::vector<std::optional<std::string>> kMessages = {
     "Hello.", std::nullopt, "", "Hello.", "Caf\x82 \"quoted\" \\ back\nslash", "\xc9\xcd\xbb  two",
 };
 
-TEST(RoundTrip, SampleGamesInBothDialects) {
-    for (const char* game : {"v2", "v3"}) {
-        const std::filesystem::path folder =
-            std::filesystem::path(EXAMPLES_DIR) / game / "expected" / "lgc";
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const agidata::LoadedFile loaded = agidata::load_whole_file(entry.path().string());
-            ASSERT_EQ(loaded.status, agidata::LoadStatus::Ok);
-            expect_round_trip(loaded.bytes, {}, entry.path().string().c_str());
-        }
-    }
-}
-
 // A names file with a name for every value of every lettered kind ("nv12" for v12), some of
 // them shadowed by a second definition; and a game whose .wag names every logic, view and sound.
 std::string every_name() {
@@ -150,13 +138,15 @@ agilogic::LogicGame named_game() {
     return game;
 }
 
-TEST(RoundTrip, SampleGamesWithNamesInBothDialects) {
+// Every logic of the sample games, with numbers and with names.
+TEST(RoundTrip, SampleGamesInBothDialectsWithAndWithoutNames) {
     for (const char* game : {"v2", "v3"}) {
         const std::filesystem::path folder =
             std::filesystem::path(EXAMPLES_DIR) / game / "expected" / "lgc";
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             const agidata::LoadedFile loaded = agidata::load_whole_file(entry.path().string());
             ASSERT_EQ(loaded.status, agidata::LoadStatus::Ok);
+            expect_round_trip(loaded.bytes, {}, entry.path().string().c_str());
             expect_round_trip(loaded.bytes, named_game(), entry.path().string().c_str(),
                               every_name());
         }
