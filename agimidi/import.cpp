@@ -32,7 +32,7 @@ struct Placed {
         std::uint16_t divider_or_mode;
         std::uint8_t attenuation;
     };
-    std::vector<Piece> pieces;
+    Pieces<Piece> pieces;
     double priority_pitch = 0;  // the note's key: higher first
     int raw = -1;               // the stored note it is, unchanged
 };
@@ -200,7 +200,8 @@ std::optional<Placed> place(Import& run, std::size_t n, bool noise) {
     placed.start = rounded(run, start - from);
     placed.end = rounded(run, end - from);
     placed.priority_pitch = note.key;
-    for (const NotePiece& piece : note.pieces) {
+    for (std::size_t p = 0; p < note.pieces.size(); ++p) {
+        const NotePiece& piece = note.pieces[p];
         const std::int64_t piece_start =
             std::max(placed.start, rounded(run, std::max(piece.start, from) - from));
         if (piece_start >= placed.end && !placed.pieces.empty()) break;

@@ -12,6 +12,31 @@
 // change of pitch bend, channel volume or expression while it sounds.
 namespace agimidi {
 
+// A short list that keeps its first entry in place: nearly every note has one piece, and so
+// needs no allocation of its own (tens of thousands of notes are read at once).
+template <typename T>
+struct Pieces {
+    std::size_t count = 0;
+    T first{};
+    std::vector<T> more;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const T& operator[](std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+    T& back() { return count == 1 ? first : more.back(); }
+    const T& back() const { return count == 1 ? first : more.back(); }
+    void push_back(const T& value) {
+        if (count++ == 0) {
+            first = value;
+        } else {
+            more.push_back(value);
+        }
+    }
+    void pop_back() {
+        if (count-- > 1) more.pop_back();
+    }
+};
+
 struct NotePiece {
     double start = 0;        // sound ticks
     double note_number = 0;  // key and bend
@@ -27,7 +52,7 @@ struct SourceNote {
     double start = 0;  // sound ticks
     double end = 0;
     bool unended = false;
-    std::vector<NotePiece> pieces;  // the first starts with the note
+    Pieces<NotePiece> pieces;  // the first starts with the note
 };
 
 // Converts MIDI ticks to sound ticks through the file's tempo changes.

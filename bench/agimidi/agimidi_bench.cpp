@@ -114,12 +114,12 @@ template <typename Body>
 void processes(benchmark::State& state, Body body) {
     Files& made = files();
     fs::current_path(made.dir.path);
-    const double cpu_before = (1000 * bench::children_cpu_seconds());
+    const double cpu_before = 1000 * bench::children_cpu_seconds();
     for (auto _ : state) {
         if (!body(made)) state.SkipWithError("a process failed");
     }
-    state.counters["children_cpu_ms"] =
-        ((1000 * bench::children_cpu_seconds()) - cpu_before) / static_cast<double>(state.iterations());
+    state.counters["children_cpu_ms"] = (1000 * bench::children_cpu_seconds() - cpu_before) /
+                                        static_cast<double>(state.iterations());
 }
 
 void BM_ImportFirstMinuteOf30000Notes(benchmark::State& state) {
