@@ -55,12 +55,24 @@ constexpr bool indexed_by_kind() {
 }
 static_assert(indexed_by_kind());
 
+// For each byte, the index in kArgumentKinds of the kind written with that letter, or -1: read
+// for every name the compiler sees, so a lookup, not a search.
+inline constexpr std::array<std::int8_t, 256> kArgumentKindOfLetter = [] {
+    std::array<std::int8_t, 256> table{};
+    table.fill(-1);
+    for (std::size_t i = 0; i < std::size(kArgumentKinds); ++i) {
+        if (kArgumentKinds[i].letter != 0) {
+            table[static_cast<unsigned char>(kArgumentKinds[i].letter)] =
+                static_cast<std::int8_t>(i);
+        }
+    }
+    return table;
+}();
+
 // The kind source writes with `letter` (lower case), or nullptr.
 constexpr const ArgumentKindInfo* argument_kind_of_letter(char letter) {
-    for (const ArgumentKindInfo& info : kArgumentKinds) {
-        if (info.letter != 0 && info.letter == letter) return &info;
-    }
-    return nullptr;
+    const std::int8_t index = kArgumentKindOfLetter[static_cast<unsigned char>(letter)];
+    return index < 0 ? nullptr : &kArgumentKinds[index];
 }
 
 inline constexpr std::size_t kMaxArguments = 7;

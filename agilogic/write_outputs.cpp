@@ -15,7 +15,8 @@ namespace {
 // them).
 bool holds_already(const OutputFile& output) {
     // A device or a FIFO is written into each time; reading it could wait for ever.
-    if (platform::write_target(output.path).in_place) return false;
+    const platform::WriteTarget target = platform::write_target(output.path);
+    if (!target.exists || target.in_place) return false;
     std::vector<std::uint8_t> buffer(output.bytes.size() + 1);
     int error = 0;
     const std::optional<std::size_t> got = agidata::load_file_start(output.path, buffer, error);

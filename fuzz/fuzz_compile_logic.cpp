@@ -1,7 +1,8 @@
 // Compiles arbitrary text as logic source: byte 0 picks the dialect, the rest is the source
 // and two files it may #include ("a.txt", "inc/b.txt"), split at 00 bytes. A compile either
 // gives errors, each naming a file of the compile, or a logic whose code length and message
-// section read back.
+// section read back. "a.txt" is also read as a names file for decompiling: each name it gives a
+// value must be a name the source can write.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "agidata/logic_messages.h"
 #include "agilogic/compile.h"
+#include "agilogic/decompile_names.h"
 
 namespace {
 
@@ -46,6 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parts.emplace_back(rest);
     parts.resize(3);
     const std::string& source = parts[0];
+
+    const agilogic::SourceNames names = agilogic::make_source_names(
+        game, dialect, true, {{"a.txt", agilogic::read_defines(parts[1])}});
+    for (const auto& kind : names.by_value) {
+        for (const std::string& name : kind) {
+            if (!name.empty() && !((name[0] >= 'A' && name[0] <= 'Z') ||
+                                   (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
+                __builtin_trap();
+            }
+        }
+    }
 
     const agilogic::ReadSourceFile read_file =
         [&](const std::string& path) -> std::optional<std::string> {

@@ -18,19 +18,6 @@ constexpr int kMaxLinks = 40;
 // Temporary names tried before the creation's own error is reported.
 constexpr int kTemporaryNameTries = 8;
 
-// The name that `path` leads to through any symbolic links: the file that is to be replaced.
-// A link to nothing leads to the name it holds, which is then created.
-fs::path final_name(fs::path path) {
-    for (int i = 0; i < kMaxLinks; ++i) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-        fs::path target = fs::read_symlink(path, error);
-        if (error) return path;
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return path;
-}
-
 // A suffix that differs from one call to the next. The file is created exclusively, so the
 // suffix only has to make a clash unlikely, not impossible; a clock read is enough and costs
 // far less than asking the system for random bytes for every file.
@@ -65,9 +52,22 @@ int write_in_place(const std::string& path, ByteParts parts) {
 
 WriteTarget write_target(const std::string& path) {
     WriteTarget target;
-    const fs::path name = final_name(path_from_utf8(path));
-    std::error_code error;
-    const fs::file_status existing = fs::status(name, error);
+    // The links are followed by hand, so that the last name's status is at hand: one system
+    // call for a plain file, which is what nearly every output is.
+    fs::path name = path_from_utf8(path);
+    fs::file_status existing;
+    for (int i = 0; i <= kMaxLinks; ++i) {
+        std::error_code error;
+        existing = fs::symlink_status(name, error);
+        if (!fs::is_symlink(existing)) break;
+        if (i == kMaxLinks) {
+            existing = fs::status(name, error);  // a loop: as the system would find it
+            break;
+        }
+        fs::path link = fs::read_symlink(name, error);
+        if (error) break;
+        name = link.is_absolute() ? link : name.parent_path() / link;
+    }
     target.name = utf8_from_path(name);
     target.exists = fs::exists(existing);
     target.in_place = target.exists && !fs::is_regular_file(existing);

@@ -1,7 +1,8 @@
 // Where an output's name is a symbolic link, every program replaces the file the link leads to
 // and keeps the link; where it is a FIFO or a device, the program writes into it and leaves it
 // in place. Each program writes through the shared writer (platform::write_replacing or
-// platform::replace_files); this holds the promise for each of them, run as built.
+// platform::replace_files; Gravick, which writes a fresh tree, through overwrite_file); this
+// holds the promise for each of them, run as built.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -38,6 +39,9 @@ std::vector<OneOutput> programs() {
         {"agipng", AGIPNG_PATH, {"-o", "png", "pic/PIC.1"}, "png/PIC.1.png"},
         {"Tollisend", TOLLISEND_PATH, {"snd/SND.1", "out.vgm", "--overwrite"}, "out.vgm"},
         {"volbuild", VOLBUILD_PATH, {"--overwrite"}, "LOGDIR"},
+        // Gravick writes each extracted file in place (overwrite_file): through a link into
+        // the file it leads to, into a FIFO or a device as they stand.
+        {"Gravick", GRAVICK_PATH, {"LOGDIR", "PICDIR", "VIEWDIR", "SNDDIR"}, "lgc/RM.1"},
     };
 }
 
