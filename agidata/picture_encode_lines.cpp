@@ -12,6 +12,8 @@ namespace agidata::picture {
 
 namespace {
 
+constexpr std::uint32_t kNoPixel = 0xFFFFFFFF;
+
 // How far from the current point a jump looks, each way.
 constexpr int kReach = 10;
 // How far a chain is followed from the current point.
@@ -312,6 +314,52 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
     space.points = std::move(points);
 }
 
+// The shortest way (of eight neighbours) from `from` over pixels that may be covered to the
+// nearest needed pixel, at most kLongestDetour steps: its pixels in `space.detour`.
+bool detour_to_needed(const LineJob& job, TraceSpace& space, Pixel from) {
+    constexpr int kLongestDetour = 4;
+    ++space.stamp;
+    std::vector<std::uint32_t>& queue = space.chain;  // free between chains
+    queue.clear();
+    queue.push_back(static_cast<std::uint32_t>(offset_of(from)));
+    space.on_chain[offset_of(from)] = space.stamp;
+    space.chain_index[offset_of(from)] = kNoPixel;
+    std::size_t level_end = queue.size();
+    int depth = 0;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        if (i == level_end) {
+            if (++depth >= kLongestDetour) return false;
+            level_end = queue.size();
+        }
+        const Pixel p = pixel_at(queue[i]);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                const int x = p.x + dx;
+                const int y = p.y + dy;
+                if ((!dx && !dy) || x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) {
+                    continue;
+                }
+                const std::size_t o = offset_of({x, y});
+                if (space.on_chain[o] == space.stamp || !job.may_cover[o]) continue;
+                space.on_chain[o] = space.stamp;
+                space.chain_index[o] = queue[i];
+                if (space.need[o]) {
+                    space.detour.clear();
+                    for (std::uint32_t back = static_cast<std::uint32_t>(o); back != kNoPixel;
+                         back = space.chain_index[back]) {
+                        space.detour.push_back(pixel_at(back));
+                    }
+                    space.detour.pop_back();  // `from` itself
+                    std::reverse(space.detour.begin(), space.detour.end());
+                    return true;
+                }
+                queue.push_back(static_cast<std::uint32_t>(o));
+            }
+        }
+    }
+    return false;
+}
+
 void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     std::vector<std::uint8_t>& need = space.need;
     space.points.clear();
@@ -326,7 +374,19 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
             const Candidate c = candidate(job, need, at, *far);
             if (c.gain > 0 && (!next || better(c, *next))) next = c;
         }
-        if (!next) break;
+        if (!next) {
+            // Round a corner of pixels that may not be covered: a few one-pixel steps, which
+            // the programme below merges, cost less than a new command.
+            if (!detour_to_needed(job, space, at)) break;
+            for (std::size_t k = 0; k < space.detour.size(); ++k) {
+                const Pixel to = space.detour[k];
+                add_to_path(space, at, to);
+                mark_drawn(need, at, to);
+                space.points.push_back(to);
+                at = to;
+            }
+            continue;
+        }
         add_to_path(space, at, next->to);
         mark_drawn(need, at, next->to);
         space.points.push_back(next->to);
@@ -385,8 +445,8 @@ struct BoxCounts {
 // with the rectangle pen, largest first: at each pixel still needed, the box around it whose
 // pixels may all be covered and which holds the most pixels still to colour (needed ones and
 // the colour's blank ones, which a box spares a fill and its walls), when that is more than a
-// row and a column of it (a line's worth) and a quarter of those are needed: two bytes a box where
-// lines would take one or more a row.
+// column of it and a sixth of the box (what a line of its own would cost more than the box's
+// two bytes for) and a quarter of those are needed. Boxes may overlap.
 void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     std::vector<std::uint8_t>& need = space.need;
     if (job.needed.size() < 8) return;
@@ -424,7 +484,7 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
-            static_cast<std::uint32_t>(std::max(3 * s + 3, (s + 1) * (2 * s + 1) / 3));
+            static_cast<std::uint32_t>(std::max(2 * s + 2, (s + 1) * (2 * s + 1) / 6));
         space.points.clear();
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;

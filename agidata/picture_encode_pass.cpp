@@ -38,6 +38,10 @@ struct PassState {
     const PictureScreens& target;
     const PictureScreens& now;
     std::uint8_t blank;  // of the screen the pass's fills test
+    // The rows that hold pixels to change, as offsets [first, last): outside them every pixel
+    // is left as it is, and no line of the pass reaches there.
+    std::size_t first;
+    std::size_t last;
     // The tables of PassSpace, kept between passes.
     std::vector<std::uint16_t>& keys;
     std::vector<std::uint8_t>& roles;
@@ -99,8 +103,8 @@ void for_each_neighbour(std::size_t at, Visit&& visit) {
 
 void assign_roles(PassState& s) {
     s.keys.resize(kPicturePixels);
-    s.roles.resize(kPicturePixels);
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    s.roles.assign(kPicturePixels, kLeave);
+    for (std::size_t at = s.first; at < s.last; ++at) {
         s.keys[at] = key_of(s.pass, s.target, at);
         const std::uint8_t wanted = tested(s, s.target, at);
         const std::uint8_t is = tested(s, s.now, at);
@@ -113,7 +117,7 @@ void find_areas(PassState& s) {
     s.area.assign(kPicturePixels, kNone);
     s.area_size.clear();
     std::vector<std::uint32_t> stack;
-    for (std::size_t start = 0; start < kPicturePixels; ++start) {
+    for (std::size_t start = s.first; start < s.last; ++start) {
         if (s.roles[start] != kFill || s.area[start] != kNone) continue;
         const auto id = static_cast<std::uint32_t>(s.area_size.size());
         std::uint32_t size = 0;
@@ -137,7 +141,7 @@ void find_areas(PassState& s) {
 // Walls: a pixel to fill next to a blank one that stays blank is drawn; between two areas of
 // different keys one side is drawn, the smaller area's, so that the larger is left to its fill.
 void choose_walls(PassState& s) {
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         bool wall = false;
         for_each_neighbour(at, [&](std::size_t n) {
@@ -150,7 +154,7 @@ void choose_walls(PassState& s) {
         const std::uint32_t size_b = s.area_size[s.area[b]];
         return size_a != size_b ? size_a < size_b : s.area[a] < s.area[b];
     };
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
             if (s.roles[at] != kFill || s.roles[n] != kFill || s.keys[n] == s.keys[at]) return;
@@ -159,7 +163,7 @@ void choose_walls(PassState& s) {
     }
     // A small area is drawn rather than filled: its pixels join the lines passing by for less
     // than a fill's two bytes.
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] == kFill && s.area_size[s.area[at]] <= kSmallArea) s.roles[at] = kDraw;
     }
 }
@@ -175,19 +179,19 @@ Colour& colour_for(PassState& s, std::uint16_t key) {
 
 void gather_colours(PassState& s) {
     s.colour_of.resize(65536, kNone);  // back to kNone at the end of each pass
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] == kLeave) continue;
         Colour& c = colour_for(s, s.keys[at]);
         (s.roles[at] == kFill ? c.filled : c.drawn).push_back(static_cast<std::uint32_t>(at));
     }
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] == kLeave && s.colour_of[s.keys[at]] != kNone) {
             s.colours[s.colour_of[s.keys[at]]].kept.push_back(static_cast<std::uint32_t>(at));
         }
     }
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
             if (s.roles[n] == kDraw && s.keys[n] != s.keys[at] && tested(s, s.now, n) == s.blank) {
@@ -271,8 +275,8 @@ bool is_erasing(const PassState& s, const Colour& c) {
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     std::vector<std::uint8_t>& seen = s.seen;
     seen.assign(kPicturePixels, 0);
-    s.redrawn_later.resize(kPicturePixels);
-    for (std::size_t at = 0; at < kPicturePixels; ++at) {
+    s.redrawn_later.assign(kPicturePixels, 0);
+    for (std::size_t at = s.first; at < s.last; ++at) {
         s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
     }
     s.may_cover = s.redrawn_later;
@@ -313,11 +317,19 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
     const auto& wanted = visual ? target.visual : target.priority;
     const auto& is = visual ? w.drawing.screens.visual : w.drawing.screens.priority;
     if (wanted == is) return;
+    std::size_t first = 0;
+    while (wanted[first] == is[first]) ++first;
+    std::size_t last = kPicturePixels;
+    while (wanted[last - 1] == is[last - 1]) --last;
+    first -= first % kPictureWidth;
+    last += (kPictureWidth - last % kPictureWidth) % kPictureWidth;
     PassSpace& p = space.pass;
     PassState s{pass,
                 target,
                 w.drawing.screens,
                 static_cast<std::uint8_t>(visual ? 15 : 4),
+                first,
+                last,
                 p.keys,
                 p.roles,
                 p.area,

@@ -72,6 +72,7 @@ struct TraceSpace {
     std::vector<std::uint8_t> want;  // the same, counting the colour's blank pixels, for pens
     std::vector<Pixel> points;
     std::vector<Pixel> single_points;
+    std::vector<Pixel> detour;
     // The chain being followed: its pixels, and `on_chain` equal to `stamp` on them (the start
     // too), with `chain_index` their place (the start 0, the first pixel of `chain` 1).
     std::vector<std::uint32_t> chain;

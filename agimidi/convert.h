@@ -48,4 +48,10 @@ struct ImportResult {
 
 ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings);
 
+// Reads a MIDI file for import_midi. With --to, a first reading keeps only the meta events, for
+// the tempo map, and the second then stores no channel message past that time: a minute of a
+// long piece is read without holding all of it.
+bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
+                          midi::MidiFile& file, midi::ReadError& error);
+
 }  // namespace agimidi

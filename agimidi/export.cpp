@@ -1,6 +1,6 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <string_view>
 
 #include "agimidi/convert.h"
 #include "agimidi/sound_meta.h"
@@ -14,31 +14,27 @@ constexpr const char* kTrackNames[] = {"Tone 1", "Tone 2", "Tone 3", "Noise"};
 
 midi::Event channel_event(std::uint64_t tick, std::uint8_t kind, std::uint8_t channel,
                           std::uint8_t data1, std::uint8_t data2 = 0) {
-    midi::Event event;
-    event.tick = tick;
-    event.status = static_cast<std::uint8_t>(kind | channel);
-    event.data1 = data1;
-    event.data2 = data2;
-    return event;
+    return midi::channel_message(tick, static_cast<std::uint8_t>(kind | channel), data1, data2);
 }
 
-midi::Event meta_event(std::uint8_t type, std::vector<std::uint8_t> payload) {
+void add_meta(midi::Track& track, std::uint8_t type, std::span<const std::uint8_t> payload) {
     midi::Event event;
     event.status = midi::kMeta;
     event.data1 = type;
-    event.payload = std::move(payload);
-    return event;
+    track.events.push_back(midi::with_payload(track, event, payload));
 }
 
 midi::Track tempo_track(std::span<const std::uint8_t> resource, const agidata::AgiSound& sound) {
     midi::Track track;
-    track.events.push_back(meta_event(
-        midi::kMetaTempo, {kMicrosecondsPerQuarter >> 16 & 0xFF,
-                           kMicrosecondsPerQuarter >> 8 & 0xFF, kMicrosecondsPerQuarter & 0xFF}));
-    track.events.push_back(meta_event(midi::kMetaTimeSignature, {4, 2, 24, 8}));
+    const std::uint8_t tempo[] = {kMicrosecondsPerQuarter >> 16 & 0xFF,
+                                  kMicrosecondsPerQuarter >> 8 & 0xFF,
+                                  kMicrosecondsPerQuarter & 0xFF};
+    add_meta(track, midi::kMetaTempo, tempo);
+    const std::uint8_t four_four[] = {4, 2, 24, 8};
+    add_meta(track, midi::kMetaTimeSignature, four_four);
     const std::vector<std::uint8_t> plain = agidata::write_agi_sound(sound);
     if (!std::equal(plain.begin(), plain.end(), resource.begin(), resource.end())) {
-        track.events.push_back(layout_event(resource));
+        track.events.push_back(layout_event(track, resource));
     }
     return track;
 }
@@ -59,11 +55,13 @@ void start_channel(midi::Track& track, std::uint8_t channel) {
 midi::Track voice_track(std::size_t voice, const agidata::SoundVoice& notes) {
     const std::uint8_t channel = kVoiceChannels[voice];
     midi::Track track;
-    const char* name = kTrackNames[voice];
-    track.events.push_back(meta_event(midi::kMetaTrackName,
-                                      std::vector<std::uint8_t>(name, name + std::strlen(name))));
+    // A name, the channel's set-up, the stored notes, then at most three events a note.
+    track.events.reserve(10 + 3 * notes.size());
+    const std::string_view name = kTrackNames[voice];
+    add_meta(track, midi::kMetaTrackName,
+             std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     start_channel(track, channel);
-    track.events.push_back(voice_notes_event(voice, notes));
+    track.events.push_back(voice_notes_event(track, voice, notes));
     std::uint64_t tick = 0;
     std::uint16_t bend = kBendCentre;
     for (const agidata::SoundNote& note : notes) {

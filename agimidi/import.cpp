@@ -32,7 +32,7 @@ struct Placed {
         std::uint16_t divider_or_mode;
         std::uint8_t attenuation;
     };
-    std::vector<Piece> pieces;
+    Pieces<Piece> pieces;
     double priority_pitch = 0;  // the note's key: higher first
     int raw = -1;               // the stored note it is, unchanged
 };
@@ -104,7 +104,7 @@ std::vector<int> destinations(Import& run, const midi::MidiFile& file,
     std::vector<int> track_voice(file.tracks.size(), kNowhere);
     for (std::size_t t = 0; t < file.tracks.size() && !run.settings.voices; ++t) {
         for (const midi::Event& event : file.tracks[t].events) {
-            if (std::optional<StoredVoice> stored = read_voice_notes(event)) {
+            if (std::optional<StoredVoice> stored = read_voice_notes(file.tracks[t], event)) {
                 if (claimed_by_track[stored->voice] >= 0) continue;
                 claimed_by_track[stored->voice] = static_cast<int>(t);
                 track_voice[t] = static_cast<int>(stored->voice);
@@ -200,7 +200,8 @@ std::optional<Placed> place(Import& run, std::size_t n, bool noise) {
     placed.start = rounded(run, start - from);
     placed.end = rounded(run, end - from);
     placed.priority_pitch = note.key;
-    for (const NotePiece& piece : note.pieces) {
+    for (std::size_t p = 0; p < note.pieces.size(); ++p) {
+        const NotePiece& piece = note.pieces[p];
         const std::int64_t piece_start =
             std::max(placed.start, rounded(run, std::max(piece.start, from) - from));
         if (piece_start >= placed.end && !placed.pieces.empty()) break;
@@ -244,6 +245,8 @@ void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size
         if (a.start != b.start) return a.start < b.start;
         return a.priority_pitch > b.priority_pitch;
     });
+    for (std::size_t target : targets)
+        run.voices[target].reserve(run.voices[target].size() + notes.size());
     std::vector<std::optional<Placed>> sounding(targets.size());
     auto release = [&](std::size_t slot) {
         run.voices[targets[slot]].push_back(std::move(*sounding[slot]));
@@ -405,11 +408,27 @@ double fits_up_to(const agidata::AgiSound& sound) {
 
 }  // namespace
 
+bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
+                          midi::MidiFile& file, midi::ReadError& error) {
+    if (!settings.to_seconds) return midi::read_midi(bytes, file, error);
+    const auto no_channel_messages = [](std::size_t, const midi::Event& event) {
+        return !midi::is_channel_message(event);
+    };
+    if (!midi::read_midi(bytes, file, error, no_channel_messages)) return false;
+    const std::uint64_t last =
+        tick_at(make_tempo_map(file), *settings.to_seconds * kSoundTicksPerSecond);
+    return midi::read_midi(bytes, file, error, [&](std::size_t, const midi::Event& event) {
+        return !midi::is_channel_message(event) || event.tick <= last;
+    });
+}
+
 ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings) {
     ImportResult result;
     Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
     const TempoMap map = make_tempo_map(file);
-    run.notes = collect_notes(file, map);
+    std::optional<double> until;
+    if (settings.to_seconds) until = *settings.to_seconds * kSoundTicksPerSecond;
+    run.notes = collect_notes(file, map, until);
     if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
     for (const SourceNote& note : run.notes) {
         if (note.unended) {
@@ -428,6 +447,7 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
 
     std::array<std::vector<Placed>, kSoundVoices> fixed;
     std::vector<Placed> pool;
+    pool.reserve(run.notes.size());
     for (std::size_t n = 0; n < run.notes.size(); ++n) {
         const SourceNote& note = run.notes[n];
         if (where[n] == kNowhere) {
@@ -499,11 +519,13 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
         return result;
     }
     result.resource = agidata::write_agi_sound(sound);
-    for (const midi::Event& event :
-         file.tracks.empty() ? std::vector<midi::Event>{} : file.tracks[0].events) {
-        if (std::optional<std::vector<std::uint8_t>> layout = read_layout(event)) {
-            if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
-            break;
+    if (!file.tracks.empty()) {
+        for (const midi::Event& event : file.tracks[0].events) {
+            if (std::optional<std::vector<std::uint8_t>> layout =
+                    read_layout(file.tracks[0], event)) {
+                if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
+                break;
+            }
         }
     }
     result.ok = true;

@@ -94,10 +94,10 @@ TempoMap make_tempo_map(const midi::MidiFile& file) {
     std::vector<std::pair<std::uint64_t, std::uint32_t>> tempos;
     for (const midi::Track& track : file.tracks) {
         for (const midi::Event& event : track.events) {
+            const std::span<const std::uint8_t> payload = midi::payload_of(track, event);
             if (event.status == midi::kMeta && event.data1 == midi::kMetaTempo &&
-                event.payload.size() >= 3) {
-                const std::uint32_t value =
-                    event.payload[0] << 16 | event.payload[1] << 8 | event.payload[2];
+                payload.size() >= 3) {
+                const std::uint32_t value = payload[0] << 16 | payload[1] << 8 | payload[2];
                 if (value > 0) tempos.emplace_back(event.tick, value);
             }
         }
@@ -130,16 +130,32 @@ double sound_ticks_at(const TempoMap& map, std::uint64_t tick) {
     return change.sound_ticks + numerator / (map.ticks_per_quarter * 1e6);
 }
 
-std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map) {
+std::uint64_t tick_at(const TempoMap& map, double sound_ticks) {
+    const auto after = std::upper_bound(
+        map.changes.begin(), map.changes.end(), sound_ticks,
+        [](double t, const TempoMap::Change& change) { return t < change.sound_ticks; });
+    const TempoMap::Change& change = *(after - 1);
+    const double ticks = (sound_ticks - change.sound_ticks) * map.ticks_per_quarter * 1e6 /
+                         (change.microseconds_per_quarter * kSoundTicksPerSecond);
+    // Past any tick a file can give (deltas of 28 bits), and within 64 bits.
+    return change.tick + static_cast<std::uint64_t>(std::clamp(std::ceil(ticks), 0.0, 1e18));
+}
+
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
+                                      std::optional<double> until) {
     std::vector<EventRef> order;
+    std::size_t events = 0;
+    for (const midi::Track& track : file.tracks) events += track.events.size();
+    order.reserve(events);
     std::uint64_t file_end = 0;
     for (std::size_t t = 0; t < file.tracks.size(); ++t) {
         const midi::Track& track = file.tracks[t];
         file_end = std::max(file_end, track.end_tick);
         for (std::size_t i = 0; i < track.events.size(); ++i) {
-            if (midi::is_channel_message(track.events[i])) {
-                order.push_back({track.events[i].tick, t, i});
-            }
+            const midi::Event& event = track.events[i];
+            if (!midi::is_channel_message(event)) continue;
+            if (until && sound_ticks_at(map, event.tick) > *until) break;
+            order.push_back({event.tick, t, i});
         }
     }
     // In time order; at one time, track by track in file order.
@@ -148,6 +164,7 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
     });
 
     std::vector<SourceNote> notes;
+    notes.reserve(order.size() / 2);
     std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
     // Notes begun and not yet ended, in the order they began: a note-off ends the first of
@@ -193,10 +210,11 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             control_change(notes, channel, event.data1, event.data2, at, pieces);
         }
     }
-    const double end = sound_ticks_at(map, file_end);
+    const double file_end_ticks = sound_ticks_at(map, file_end);
+    const bool cut_short = until && file_end_ticks > *until;
     for (std::size_t n : open) {
-        notes[n].unended = true;
-        end_note(n, std::max(end, notes[n].start));
+        notes[n].unended = !cut_short;
+        end_note(n, std::max(cut_short ? *until : file_end_ticks, notes[n].start));
     }
     return notes;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "midi/midi_file.h"
@@ -10,6 +11,31 @@
 // (1/60 s, not yet rounded) and the pitch and loudness it has from its start and after each
 // change of pitch bend, channel volume or expression while it sounds.
 namespace agimidi {
+
+// A short list that keeps its first entry in place: nearly every note has one piece, and so
+// needs no allocation of its own (tens of thousands of notes are read at once).
+template <typename T>
+struct Pieces {
+    std::size_t count = 0;
+    T first{};
+    std::vector<T> more;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const T& operator[](std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+    T& back() { return count == 1 ? first : more.back(); }
+    const T& back() const { return count == 1 ? first : more.back(); }
+    void push_back(const T& value) {
+        if (count++ == 0) {
+            first = value;
+        } else {
+            more.push_back(value);
+        }
+    }
+    void pop_back() {
+        if (count-- > 1) more.pop_back();
+    }
+};
 
 struct NotePiece {
     double start = 0;        // sound ticks
@@ -26,7 +52,7 @@ struct SourceNote {
     double start = 0;  // sound ticks
     double end = 0;
     bool unended = false;
-    std::vector<NotePiece> pieces;  // the first starts with the note
+    Pieces<NotePiece> pieces;  // the first starts with the note
 };
 
 // Converts MIDI ticks to sound ticks through the file's tempo changes.
@@ -42,9 +68,14 @@ struct TempoMap {
 
 TempoMap make_tempo_map(const midi::MidiFile& file);
 double sound_ticks_at(const TempoMap& map, std::uint64_t tick);
+// The first MIDI tick at or after `sound_ticks`.
+std::uint64_t tick_at(const TempoMap& map, double sound_ticks);
 
 // Every note of the file in the order of their starts (ties in file order), paired
 // first-in-first-out by track, channel and key; a note never ended lasts to the file's end.
-std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map);
+// With `until` (sound ticks), events after it are not looked at, and notes still sounding then
+// end there.
+std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
+                                      std::optional<double> until = std::nullopt);
 
 }  // namespace agimidi

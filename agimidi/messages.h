@@ -45,8 +45,7 @@ inline constexpr const char kNotASound[] =
     "agimidi: %s: not an AGI v2/v3 sound (it does not begin with the offset 8).\n";
 // %s: the file, %zu: the byte offset, %s: what is wrong.
 inline constexpr const char kMidiError[] = "agimidi: %s: byte %zu: %s.\n";
-// %s: the file, then a line of the import's report.
-inline constexpr const char kReport[] = "agimidi: %s: %s\n";
+// Each line of the import's report is written as "agimidi: FILE: LINE\n".
 // %s: the file.
 inline constexpr const char kNoNumber[] =
     "agimidi: %s: no sound number in the name (SND.5.mid, 5.mid); give -o FILE.\n";

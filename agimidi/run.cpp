@@ -64,18 +64,24 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
     if (!bytes) return {};
     midi::MidiFile file;
     midi::ReadError error;
-    if (!midi::read_midi(*bytes, file, error)) {
+    if (!read_midi_for_import(*bytes, settings.import, file, error)) {
         std::fprintf(stderr, text::kMidiError, path.c_str(), error.offset, error.message.c_str());
         return {};
     }
     ImportResult result = import_midi(file, settings.import);
+    if (!result.ok) result.reports.push_back(result.error);
+    // A report may run to thousands of lines: written at once, not line by line to the
+    // unbuffered standard error.
+    const std::string prefix = "agimidi: " + path + ": ";
+    std::size_t size = 0;
+    for (const std::string& line : result.reports) size += prefix.size() + line.size() + 1;
+    std::string report;
+    report.reserve(size);
     for (const std::string& line : result.reports) {
-        std::fprintf(stderr, text::kReport, path.c_str(), line.c_str());
+        report.append(prefix).append(line).append("\n");
     }
-    if (!result.ok) {
-        std::fprintf(stderr, text::kReport, path.c_str(), result.error.c_str());
-        return {};
-    }
+    std::fwrite(report.data(), 1, report.size(), stderr);
+    if (!result.ok) return {};
     return OutputFile{output, std::move(result.resource)};
 }
 

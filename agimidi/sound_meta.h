@@ -21,8 +21,10 @@ namespace agimidi {
 inline constexpr std::uint8_t kVoiceNotesKind = 'V';
 inline constexpr std::uint8_t kLayoutKind = 'L';
 
-midi::Event voice_notes_event(std::size_t voice, const agidata::SoundVoice& notes);
-midi::Event layout_event(std::span<const std::uint8_t> resource);
+// The events, at time 0, their bytes kept in `track`.
+midi::Event voice_notes_event(midi::Track& track, std::size_t voice,
+                              const agidata::SoundVoice& notes);
+midi::Event layout_event(midi::Track& track, std::span<const std::uint8_t> resource);
 
 struct StoredVoice {
     std::size_t voice = 0;
@@ -30,8 +32,9 @@ struct StoredVoice {
 };
 
 // The voice a meta event describes, or nothing when it is no voice event of ours.
-std::optional<StoredVoice> read_voice_notes(const midi::Event& event);
+std::optional<StoredVoice> read_voice_notes(const midi::Track& track, const midi::Event& event);
 // The resource bytes of a layout event, or nothing.
-std::optional<std::vector<std::uint8_t>> read_layout(const midi::Event& event);
+std::optional<std::vector<std::uint8_t>> read_layout(const midi::Track& track,
+                                                     const midi::Event& event);
 
 }  // namespace agimidi

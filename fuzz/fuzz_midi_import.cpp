@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a Standard MIDI File and imports what reads as a sound, with options
 // from the first byte; what reads must write back into a file that reads as the same events, and
 // an import that succeeds must give a resource of at most 65,535 bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -21,8 +22,10 @@ bool same_events(const midi::MidiFile& a, const midi::MidiFile& b) {
         const std::vector<midi::Event>& y = b.tracks[t].events;
         if (x.size() != y.size()) return false;
         for (std::size_t i = 0; i < x.size(); ++i) {
+            const std::span<const std::uint8_t> p = midi::payload_of(a.tracks[t], x[i]);
+            const std::span<const std::uint8_t> q = midi::payload_of(b.tracks[t], y[i]);
             if (x[i].tick != y[i].tick || x[i].status != y[i].status || x[i].data1 != y[i].data1 ||
-                x[i].data2 != y[i].data2 || x[i].payload != y[i].payload) {
+                x[i].data2 != y[i].data2 || !std::equal(p.begin(), p.end(), q.begin(), q.end())) {
                 return false;
             }
         }

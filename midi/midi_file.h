@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,20 +33,29 @@ inline constexpr std::uint8_t kPitchBend = 0xE0;
 
 // One event at its absolute time in ticks. Channel messages keep their data bytes in `data1`
 // and `data2`; meta events their type in `data1`; meta and system exclusive events their bytes
-// in `payload`.
+// in their track's `payloads` (see payload_of), so that an event stays small: a file of tens of
+// thousands of notes reads in a few milliseconds.
 struct Event {
     std::uint64_t tick = 0;
+    std::uint32_t payload_at = 0;
+    std::uint32_t payload_size = 0;
     std::uint8_t status = 0;
     std::uint8_t data1 = 0;
     std::uint8_t data2 = 0;
-    std::vector<std::uint8_t> payload;
-    // The offset in the file of the event's first byte (its delta time); 0 for events made
-    // in memory.
-    std::size_t offset = 0;
 };
 
 constexpr bool is_channel_message(const Event& event) {
     return event.status < kSysEx;
+}
+// A channel message: `status` holds the kind and the channel.
+constexpr Event channel_message(std::uint64_t tick, std::uint8_t status, std::uint8_t data1,
+                                std::uint8_t data2 = 0) {
+    Event event;
+    event.tick = tick;
+    event.status = status;
+    event.data1 = data1;
+    event.data2 = data2;
+    return event;
 }
 constexpr std::uint8_t kind_of(const Event& event) {
     return event.status & 0xF0;
@@ -57,8 +67,16 @@ constexpr std::uint8_t channel_of(const Event& event) {
 // A track's events in time order, without its end-of-track event, whose time is `end_tick`.
 struct Track {
     std::vector<Event> events;
+    std::vector<std::uint8_t> payloads;  // the bytes of its meta and system exclusive events
     std::uint64_t end_tick = 0;
 };
+
+// The bytes of a meta or system exclusive event of `track` (nothing for a channel message).
+std::span<const std::uint8_t> payload_of(const Track& track, const Event& event);
+
+// Keeps `payload` in the track's payloads and gives `event` pointing at it, to be put among the
+// track's events.
+Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload);
 
 struct MidiFile {
     std::uint16_t format = 1;
@@ -78,7 +96,12 @@ struct ReadError {
 // File or is cut short, a chunk whose length runs past the end, format 2, time in SMPTE frames,
 // a running status with no status before it, a variable-length number of more than 4 bytes, and
 // an event that runs past its track. Never reads outside `bytes`.
-bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error);
+//
+// With `keep`, only the events it accepts (given the track's number from 0) are stored; the
+// whole file is read and checked all the same.
+using KeepEvent = std::function<bool(std::size_t track, const Event& event)>;
+bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
+               const KeepEvent& keep = {});
 
 // The file's bytes: the header, then each track with its events' delta times, running status
 // for channel messages, and its end-of-track event at the later of `end_tick` and its last

@@ -64,12 +64,13 @@ std::size_t data_bytes(std::uint8_t status) {
     return kind == kProgramChange || kind == 0xD0 ? 1 : 2;
 }
 
-bool read_track(Reader& reader, Track& track) {
+bool read_track(Reader& reader, Track& track, std::size_t number, const KeepEvent& keep) {
+    // Most events take three or four bytes.
+    if (!keep) track.events.reserve(reader.left() / 3);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (reader.left() > 0) {
         Event event;
-        event.offset = reader.at;
         tick += reader.variable_length("an event's delta time");
         event.tick = tick;
         const std::size_t status_at = reader.at;
@@ -107,8 +108,7 @@ bool read_track(Reader& reader, Track& track) {
                 return reader.fail(length_at, "event length " + std::to_string(length) +
                                                   " runs past the end of its track");
             }
-            const auto start = reader.bytes.begin() + static_cast<std::ptrdiff_t>(reader.at);
-            event.payload.assign(start, start + length);
+            event = with_payload(track, event, reader.bytes.subspan(reader.at, length));
             reader.at += length;
             if (event.status == kMeta && event.data1 == kMetaEndOfTrack) {
                 track.end_tick = tick;
@@ -118,7 +118,12 @@ bool read_track(Reader& reader, Track& track) {
             return reader.fail(status_at,
                                "status byte " + hex(event.status) + " does not belong in a file");
         }
-        track.events.push_back(std::move(event));
+        if (keep && !keep(number, event)) {
+            // Its bytes, kept as it was read, go again.
+            if (event.payload_size > 0) track.payloads.resize(event.payload_at);
+            continue;
+        }
+        track.events.push_back(event);
     }
     track.end_tick = tick;
     return !reader.failed;
@@ -126,7 +131,24 @@ bool read_track(Reader& reader, Track& track) {
 
 }  // namespace
 
-bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error) {
+std::span<const std::uint8_t> payload_of(const Track& track, const Event& event) {
+    if (event.payload_at > track.payloads.size() ||
+        track.payloads.size() - event.payload_at < event.payload_size) {
+        return {};
+    }
+    return std::span<const std::uint8_t>(track.payloads)
+        .subspan(event.payload_at, event.payload_size);
+}
+
+Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload) {
+    event.payload_at = static_cast<std::uint32_t>(track.payloads.size());
+    event.payload_size = static_cast<std::uint32_t>(payload.size());
+    track.payloads.insert(track.payloads.end(), payload.begin(), payload.end());
+    return event;
+}
+
+bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
+               const KeepEvent& keep) {
     file = {};
     Reader reader{bytes, 0, bytes.size(), error};
     if (bytes.size() < 4 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' ||
@@ -180,7 +202,7 @@ bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& e
         reader.end = reader.at + length;
         if (is_track) {
             Track track;
-            if (!read_track(reader, track)) return false;
+            if (!read_track(reader, track, file.tracks.size(), keep)) return false;
             file.tracks.push_back(std::move(track));
         }
         reader.at = reader.end;

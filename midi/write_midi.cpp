@@ -40,8 +40,9 @@ void put_track(std::vector<std::uint8_t>& out, const Track& track) {
         running = 0;
         out.push_back(event.status);
         if (event.status == kMeta) out.push_back(event.data1);
-        put_variable_length(out, static_cast<std::uint32_t>(event.payload.size()));
-        out.insert(out.end(), event.payload.begin(), event.payload.end());
+        const std::span<const std::uint8_t> payload = payload_of(track, event);
+        put_variable_length(out, static_cast<std::uint32_t>(payload.size()));
+        out.insert(out.end(), payload.begin(), payload.end());
     }
     put_delta(out, tick, track.end_tick);
     out.insert(out.end(), {kMeta, kMetaEndOfTrack, 0});
@@ -66,6 +67,11 @@ void put_variable_length(std::vector<std::uint8_t>& out, std::uint32_t value) {
 
 std::vector<std::uint8_t> write_midi(const MidiFile& file) {
     std::vector<std::uint8_t> out;
+    std::size_t estimate = 14;  // the header; then at most 4 bytes of time and 3 of message
+    for (const Track& track : file.tracks) {
+        estimate += 12 + 7 * track.events.size() + 5 * track.payloads.size() / 4;
+    }
+    out.reserve(estimate);
     put_chunk_type(out, "MThd");
     put_big_endian(out, 6, 4);
     put_big_endian(out, file.format, 2);

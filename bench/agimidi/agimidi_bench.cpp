@@ -5,7 +5,6 @@
 // - exporting 63 sounds of a few hundred notes each, one `agimidi` process per sound, against
 //   63 starts of `/bin/true` and of `agimidi --version`.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <random>
@@ -24,15 +23,6 @@ namespace fs = std::filesystem;
 constexpr int kNotes = 30000;
 constexpr int kSounds = 63;
 
-midi::Event channel_event(std::uint64_t tick, std::uint8_t status, std::uint8_t a, std::uint8_t b) {
-    midi::Event event;
-    event.tick = tick;
-    event.status = status;
-    event.data1 = a;
-    event.data2 = b;
-    return event;
-}
-
 midi::MidiFile long_piece() {
     std::mt19937 random(30000);
     midi::MidiFile file;
@@ -44,9 +34,10 @@ midi::MidiFile long_piece() {
         tempo.status = midi::kMeta;
         tempo.data1 = midi::kMetaTempo;
         const std::uint32_t value = 400000 + random() % 300000;
-        tempo.payload = {static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                         static_cast<std::uint8_t>(value)};
-        file.tracks[0].events.push_back(tempo);
+        const std::uint8_t bytes[] = {static_cast<std::uint8_t>(value >> 16),
+                                      static_cast<std::uint8_t>(value >> 8),
+                                      static_cast<std::uint8_t>(value)};
+        file.tracks[0].events.push_back(midi::with_payload(file.tracks[0], tempo, bytes));
     }
     std::vector<std::uint64_t> tick(16, 0);
     for (int n = 0; n < kNotes; ++n) {
@@ -54,18 +45,22 @@ midi::MidiFile long_piece() {
         midi::Track& track = file.tracks[1 + channel / 2];
         tick[channel] += 96 * (random() % 4);
         const std::uint64_t length = 48 + random() % 400;
-        const std::uint8_t key =
-            channel == 9 ? static_cast<std::uint8_t>(35 + random() % 47) : static_cast<std::uint8_t>(36 + random() % 60);
+        const std::uint8_t key = channel == 9 ? static_cast<std::uint8_t>(35 + random() % 47)
+                                              : static_cast<std::uint8_t>(36 + random() % 60);
         if (random() % 8 == 0) {
             const std::uint16_t bend = static_cast<std::uint16_t>(random() % 16384);
-            track.events.push_back(channel_event(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
+            track.events.push_back(
+                midi::channel_message(tick[channel], 0xE0 | channel, bend & 0x7F, bend >> 7));
         }
-        track.events.push_back(channel_event(tick[channel], 0x90 | channel, key, 40 + random() % 88));
-        track.events.push_back(channel_event(tick[channel] + length, 0x80 | channel, key, 0));
+        track.events.push_back(
+            midi::channel_message(tick[channel], 0x90 | channel, key, 40 + random() % 88));
+        track.events.push_back(
+            midi::channel_message(tick[channel] + length, 0x80 | channel, key, 0));
     }
     for (midi::Track& track : file.tracks) {
-        std::stable_sort(track.events.begin(), track.events.end(),
-                         [](const midi::Event& a, const midi::Event& b) { return a.tick < b.tick; });
+        std::stable_sort(
+            track.events.begin(), track.events.end(),
+            [](const midi::Event& a, const midi::Event& b) { return a.tick < b.tick; });
     }
     return file;
 }
@@ -83,9 +78,9 @@ agidata::AgiSound real_sized_sound(std::mt19937& random) {
         }
     }
     for (int n = 0; n < notes / 6; ++n) {
-        sound.voices[3].push_back(agidata::plain_noise_note(static_cast<std::uint16_t>(2 + random() % 20),
-                                                            static_cast<std::uint8_t>(random() % 8),
-                                                            static_cast<std::uint8_t>(random() % 16)));
+        sound.voices[3].push_back(agidata::plain_noise_note(
+            static_cast<std::uint16_t>(2 + random() % 20), static_cast<std::uint8_t>(random() % 8),
+            static_cast<std::uint8_t>(random() % 16)));
     }
     return sound;
 }
@@ -115,23 +110,16 @@ Files& files() {
     return *made;
 }
 
-double children_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 template <typename Body>
 void processes(benchmark::State& state, Body body) {
     Files& made = files();
     fs::current_path(made.dir.path);
-    const double cpu_before = children_cpu_ms();
+    const double cpu_before = 1000 * bench::children_cpu_seconds();
     for (auto _ : state) {
         if (!body(made)) state.SkipWithError("a process failed");
     }
-    state.counters["children_cpu_ms"] =
-        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+    state.counters["children_cpu_ms"] = (1000 * bench::children_cpu_seconds() - cpu_before) /
+                                        static_cast<double>(state.iterations());
 }
 
 void BM_ImportFirstMinuteOf30000Notes(benchmark::State& state) {

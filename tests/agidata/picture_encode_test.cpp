@@ -221,7 +221,7 @@ TEST(PictureEncode, EditsDrawExactlyAndAddLittle) {
          },
          100},
     };
-    for (std::uint32_t seed : {3u, 8u}) {
+    for (std::uint32_t seed : {1u, 3u, 5u, 8u}) {
         const Bytes original = bench::generated_picture(seed, 4000);
         for (const Edit& edit : edits) {
             Screens target = drawn(original);

@@ -24,15 +24,6 @@ struct Note {
     std::uint8_t velocity = 127;
 };
 
-midi::Event event(std::uint64_t tick, std::uint8_t status, std::uint8_t data1, std::uint8_t data2) {
-    midi::Event made;
-    made.tick = tick;
-    made.status = status;
-    made.data1 = data1;
-    made.data2 = data2;
-    return made;
-}
-
 // A format 1 file at 480 ticks a quarter and 120 beats a minute (16 MIDI ticks a sound tick),
 // one track per entry of `tracks`.
 midi::MidiFile file_of(const std::vector<std::vector<Note>>& tracks) {
@@ -40,8 +31,10 @@ midi::MidiFile file_of(const std::vector<std::vector<Note>>& tracks) {
     for (const std::vector<Note>& notes : tracks) {
         midi::Track track;
         for (const Note& note : notes) {
-            track.events.push_back(event(note.on, 0x90 | note.channel, note.key, note.velocity));
-            track.events.push_back(event(note.off, 0x80 | note.channel, note.key, 0));
+            track.events.push_back(
+                midi::channel_message(note.on, 0x90 | note.channel, note.key, note.velocity));
+            track.events.push_back(
+                midi::channel_message(note.off, 0x80 | note.channel, note.key, 0));
         }
         std::stable_sort(
             track.events.begin(), track.events.end(),
@@ -141,7 +134,8 @@ TEST(Import, TempoChangesRoundingAndOctaves) {
     tempo.tick = 96;
     tempo.status = midi::kMeta;
     tempo.data1 = midi::kMetaTempo;
-    tempo.payload = {0x0F, 0x42, 0x40};
+    const std::uint8_t second_a_quarter[] = {0x0F, 0x42, 0x40};
+    tempo = midi::with_payload(file.tracks[0], tempo, second_a_quarter);
     file.tracks[0].events.insert(file.tracks[0].events.begin() + 2, tempo);
     const agimidi::ImportResult result = import(file);
     ASSERT_TRUE(result.ok) << result.error;
@@ -163,9 +157,11 @@ TEST(Import, PitchBendVolumeAndRange) {
     // Range set to 12 semitones by RPN 0; a bend of +1 semitone halfway through; volume down.
     midi::MidiFile file = file_of({{{0, 64, 0, 69}}});
     std::vector<midi::Event>& events = file.tracks[0].events;
-    events.insert(events.begin(), {event(0, 0xB0, 101, 0), event(0, 0xB0, 100, 0),
-                                   event(0, 0xB0, 6, 12), event(0, 0xB0, 7, 127)});
-    events.insert(events.end() - 1, {event(32, 0xE0, 0x2B, 0x45), event(48, 0xB0, 7, 64)});
+    events.insert(events.begin(),
+                  {midi::channel_message(0, 0xB0, 101, 0), midi::channel_message(0, 0xB0, 100, 0),
+                   midi::channel_message(0, 0xB0, 6, 12), midi::channel_message(0, 0xB0, 7, 127)});
+    events.insert(events.end() - 1, {midi::channel_message(32, 0xE0, 0x2B, 0x45),
+                                     midi::channel_message(48, 0xB0, 7, 64)});
     const agimidi::ImportResult result = import(file);
     ASSERT_TRUE(result.ok) << result.error;
     const agidata::AgiSound sound = agidata::read_agi_sound(result.resource);

@@ -59,7 +59,8 @@ TEST(MidiRead, RunningStatusVelocityZeroMetaAndSysExRead) {
     EXPECT_EQ(events[1].tick, 16u);
     EXPECT_EQ(events[2].tick, 144u);
     EXPECT_EQ(events[2].data2, 0);
-    EXPECT_EQ(events[3].payload, (Bytes{0x7E, 0xF7}));
+    const std::span<const std::uint8_t> sysex = midi::payload_of(read.tracks[0], events[3]);
+    EXPECT_EQ(Bytes(sysex.begin(), sysex.end()), (Bytes{0x7E, 0xF7}));
     EXPECT_EQ(events[5].status, 0x90);  // running status kept across the meta event
     EXPECT_EQ(read.tracks[1].events[1].tick, 480u);
     EXPECT_EQ(read.tracks[1].events[1].data2, 0x40);
@@ -73,8 +74,11 @@ TEST(MidiRead, RunningStatusVelocityZeroMetaAndSysExRead) {
         for (std::size_t i = 0; i < read.tracks[t].events.size(); ++i) {
             const midi::Event& a = read.tracks[t].events[i];
             const midi::Event& b = again.tracks[t].events[i];
-            EXPECT_EQ(std::tie(a.tick, a.status, a.data1, a.data2, a.payload),
-                      std::tie(b.tick, b.status, b.data1, b.data2, b.payload));
+            const std::span<const std::uint8_t> x = midi::payload_of(read.tracks[t], a);
+            const std::span<const std::uint8_t> y = midi::payload_of(again.tracks[t], b);
+            EXPECT_EQ(std::tie(a.tick, a.status, a.data1, a.data2),
+                      std::tie(b.tick, b.status, b.data1, b.data2));
+            EXPECT_TRUE(std::equal(x.begin(), x.end(), y.begin(), y.end()));
         }
     }
 }
