@@ -79,6 +79,20 @@ std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<s
     return best;
 }
 
+// Calls `visit(neighbour, dx, dy)` for each of the up to eight neighbours of `p` on the screen.
+template <typename Visit>
+void for_each_neighbour(Pixel p, Visit&& visit) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int x = p.x + dx;
+            const int y = p.y + dy;
+            if ((dx || dy) && x >= 0 && x < kPictureWidth && y >= 0 && y < kPictureHeight) {
+                visit(Pixel{x, y}, dx, dy);
+            }
+        }
+    }
+}
+
 // Follows the chain of needed pixels from `from`, each step to the needed neighbour (of eight)
 // not yet on the chain that turns least from the step before.
 void follow_chain(TraceSpace& space, Pixel from) {
@@ -93,23 +107,16 @@ void follow_chain(TraceSpace& space, Pixel from) {
     while (chain.size() < kChainLength) {
         int best_turn = -100;
         Pixel next{-1, -1};
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = at.x + dx;
-                const int y = at.y + dy;
-                if ((!dx && !dy) || x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) {
-                    continue;
-                }
-                const std::size_t o = offset_of({x, y});
-                if (!space.need[o] || space.on_chain[o] == space.stamp) continue;
-                // Straight on scores highest; a side step (four neighbours) before a diagonal.
-                const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
-                if (turn > best_turn) {
-                    best_turn = turn;
-                    next = {x, y};
-                }
+        for_each_neighbour(at, [&](Pixel n, int dx, int dy) {
+            const std::size_t o = offset_of(n);
+            if (!space.need[o] || space.on_chain[o] == space.stamp) return;
+            // Straight on scores highest; a side step (four neighbours) before a diagonal.
+            const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+            if (turn > best_turn) {
+                best_turn = turn;
+                next = n;
             }
-        }
+        });
         if (next.x < 0) break;
         last_dx = next.x - at.x;
         last_dy = next.y - at.y;
@@ -165,15 +172,7 @@ void mark_drawn(std::vector<std::uint8_t>& need, Pixel from, Pixel to) {
 // Needed neighbours (of eight) of a pixel: a chain's end has at most one.
 int needed_neighbours(const std::vector<std::uint8_t>& need, Pixel p) {
     int count = 0;
-    for (int dy = -1; dy <= 1; ++dy) {
-        for (int dx = -1; dx <= 1; ++dx) {
-            const int x = p.x + dx;
-            const int y = p.y + dy;
-            if ((dx || dy) && x >= 0 && x < kPictureWidth && y >= 0 && y < kPictureHeight) {
-                count += need[offset_of({x, y})];
-            }
-        }
-    }
+    for_each_neighbour(p, [&](Pixel n, int, int) { count += need[offset_of(n)]; });
     return count;
 }
 
@@ -331,31 +330,25 @@ bool detour_to_needed(const LineJob& job, TraceSpace& space, Pixel from) {
             if (++depth >= kLongestDetour) return false;
             level_end = queue.size();
         }
-        const Pixel p = pixel_at(queue[i]);
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                const int x = p.x + dx;
-                const int y = p.y + dy;
-                if ((!dx && !dy) || x < 0 || x >= kPictureWidth || y < 0 || y >= kPictureHeight) {
-                    continue;
+        bool found = false;
+        for_each_neighbour(pixel_at(queue[i]), [&](Pixel n, int, int) {
+            const std::size_t o = offset_of(n);
+            if (found || space.on_chain[o] == space.stamp || !job.may_cover[o]) return;
+            space.on_chain[o] = space.stamp;
+            space.chain_index[o] = queue[i];
+            if (space.need[o]) {
+                found = true;
+                space.detour.clear();
+                for (std::uint32_t back = static_cast<std::uint32_t>(o); back != kNoPixel;
+                     back = space.chain_index[back]) {
+                    space.detour.push_back(pixel_at(back));
                 }
-                const std::size_t o = offset_of({x, y});
-                if (space.on_chain[o] == space.stamp || !job.may_cover[o]) continue;
-                space.on_chain[o] = space.stamp;
-                space.chain_index[o] = queue[i];
-                if (space.need[o]) {
-                    space.detour.clear();
-                    for (std::uint32_t back = static_cast<std::uint32_t>(o); back != kNoPixel;
-                         back = space.chain_index[back]) {
-                        space.detour.push_back(pixel_at(back));
-                    }
-                    space.detour.pop_back();  // `from` itself
-                    std::reverse(space.detour.begin(), space.detour.end());
-                    return true;
-                }
-                queue.push_back(static_cast<std::uint32_t>(o));
+                space.detour.pop_back();  // `from` itself
+                std::reverse(space.detour.begin(), space.detour.end());
             }
-        }
+            queue.push_back(static_cast<std::uint32_t>(o));
+        });
+        if (found) return true;
     }
     return false;
 }

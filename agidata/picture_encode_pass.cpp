@@ -74,6 +74,24 @@ std::uint16_t key_of(Pass pass, const PictureScreens& target, std::size_t at) {
     return target.priority[at];
 }
 
+// The colour commands that use_colours would write for `key` now.
+int colour_changes(const Writer& w, Pass pass, std::uint16_t key) {
+    const PictureState& d = w.drawing.state;
+    const auto visual =
+        static_cast<std::uint8_t>(pass == Pass::visual_and_priority ? key >> 8 : key);
+    const auto priority = static_cast<std::uint8_t>(key & 0xFF);
+    switch (pass) {
+        case Pass::visual_and_priority:
+            return (d.visual_on && d.visual_colour == visual ? 0 : 1) +
+                   (d.priority_on && d.priority_colour == priority ? 0 : 1);
+        case Pass::visual_only:
+            return (d.visual_on && d.visual_colour == visual ? 0 : 1) + (d.priority_on ? 1 : 0);
+        case Pass::priority_only:
+            break;
+    }
+    return (d.visual_on ? 1 : 0) + (d.priority_on && d.priority_colour == priority ? 0 : 1);
+}
+
 void use_colours(Writer& w, Pass pass, std::uint16_t key) {
     switch (pass) {
         case Pass::visual_and_priority:
@@ -286,8 +304,12 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
         for (Colour& c : s.colours) {
             if (c.lines_done || is_erasing(s, c)) continue;
             if (c.waiting_for == 0) {
-                ready = &c;
-                break;
+                // Of the colours ready, one that keeps a screen's colour as it is saves a change.
+                if (!ready ||
+                    colour_changes(w, s.pass, c.key) < colour_changes(w, s.pass, ready->key)) {
+                    ready = &c;
+                }
+                continue;
             }
             if (!most_awaited || c.needed_by.size() > most_awaited->needed_by.size()) {
                 most_awaited = &c;

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "agilogic/compile_state.h"
@@ -20,6 +21,24 @@ constexpr bool is_name_start(char c) {
 
 constexpr bool is_name_char(char c) {
     return is_name_start(c) || (c >= '0' && c <= '9') || c == '.';
+}
+
+// The classes of bytes the lexer's inner loops step over, looked up in one table.
+enum CharClass : std::uint8_t { kNameChar = 1, kStringStop = 2, kBlank = 4 };
+
+constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        if (is_name_char(static_cast<char>(c))) classes[c] |= kNameChar;
+    }
+    for (const char c : {'"', '\\', '\n', '\r'})
+        classes[static_cast<unsigned char>(c)] |= kStringStop;
+    for (const char c : {' ', '\t', '\f', '\v'}) classes[static_cast<unsigned char>(c)] |= kBlank;
+    return classes;
+}();
+
+constexpr bool has_class(char c, CharClass wanted) {
+    return (kCharClasses[static_cast<unsigned char>(c)] & wanted) != 0;
 }
 
 constexpr bool is_digit(char c) {
@@ -124,6 +143,11 @@ void lex_string(Lexer& lexer) {
     const std::size_t start = lexer.at;
     ++lexer.at;
     while (lexer.at < lexer.text.size()) {
+        // Plain bytes up to the next quote, backslash or line end.
+        while (lexer.at < lexer.text.size() && !has_class(lexer.text[lexer.at], kStringStop)) {
+            ++lexer.at;
+        }
+        if (lexer.at == lexer.text.size()) break;
         const char c = lexer.text[lexer.at];
         if (c == '"') {
             Token& token = push(lexer, TokenKind::string, start);
@@ -153,7 +177,9 @@ void lex_number(Lexer& lexer) {
 void lex_name(Lexer& lexer, TokenKind kind) {
     const std::size_t start = lexer.at;
     if (kind == TokenKind::directive) ++lexer.at;
-    while (lexer.at < lexer.text.size() && is_name_char(lexer.text[lexer.at])) ++lexer.at;
+    while (lexer.at < lexer.text.size() && has_class(lexer.text[lexer.at], kNameChar)) {
+        ++lexer.at;
+    }
     push(lexer, kind, start);
 }
 
@@ -264,8 +290,16 @@ bool lex_operator(Lexer& lexer) {
 
 void lex_one(Lexer& lexer) {
     const char c = lexer.text[lexer.at];
-    if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
+    if (has_class(c, kBlank)) {
         ++lexer.at;
+        while (lexer.at < lexer.text.size() && has_class(lexer.text[lexer.at], kBlank)) {
+            ++lexer.at;
+        }
+        return;
+    }
+    // Names first: they are most of the tokens, and no other kind starts with their bytes.
+    if (is_name_start(c)) {
+        lex_name(lexer, TokenKind::name);
         return;
     }
     const bool bracket_comments = rules_of(lexer.state.dialect).bracket_comments;
@@ -279,8 +313,6 @@ void lex_one(Lexer& lexer) {
         lex_string(lexer);
     } else if (is_digit(c)) {
         lex_number(lexer);
-    } else if (is_name_start(c)) {
-        lex_name(lexer, TokenKind::name);
     } else if (c == '#' && lexer.at + 1 < lexer.text.size() &&
                is_name_start(lexer.text[lexer.at + 1])) {
         lex_name(lexer, TokenKind::directive);

@@ -33,7 +33,7 @@ std::optional<unsigned> number_after(std::string_view text, std::string_view ste
 Dialect dialect_of(const std::string& path) {
     const std::string name =
         lower(platform::utf8_from_path(platform::path_from_utf8(path).filename()));
-    return name.ends_with(".lgc") ? Dialect::lgc : Dialect::txt;
+    return name.ends_with(kLgcRules.extension) ? Dialect::lgc : Dialect::txt;
 }
 
 std::optional<unsigned> logic_number_of(const std::string& path, const LogicGame& game) {
