@@ -18,10 +18,15 @@ std::uint8_t key_at(const MessageSectionLayout& layout, std::size_t position) {
 // XORs a whole text area (`size` bytes from its start) with the key, repeated.
 template <class Byte>
 void xor_with_key(Byte* area, std::size_t size) {
-    for (std::size_t at = 0; at < size;) {
-        for (std::size_t k = 0; k < kKeyLength && at < size; ++k, ++at) {
-            area[at] = static_cast<Byte>(area[at] ^ kMessageKey[k]);
+    // Whole turns of the key first, in a loop of fixed length the compiler unrolls; then the rest.
+    std::size_t at = 0;
+    for (; size - at >= kKeyLength; at += kKeyLength) {
+        for (std::size_t k = 0; k < kKeyLength; ++k) {
+            area[at + k] = static_cast<Byte>(area[at + k] ^ kMessageKey[k]);
         }
+    }
+    for (std::size_t k = 0; at < size; ++k, ++at) {
+        area[at] = static_cast<Byte>(area[at] ^ kMessageKey[k]);
     }
 }
 

@@ -139,7 +139,9 @@ void collect_directives(CompileState& state) {
         if (state.lex.tokens[at].kind == TokenKind::directive) {
             at += state.lex.tokens[at].number;
         } else {
-            state.lex.tokens[kept++] = state.lex.tokens[at++];
+            if (kept != at) state.lex.tokens[kept] = state.lex.tokens[at];
+            ++kept;
+            ++at;
         }
     }
     state.lex.tokens.resize(kept);

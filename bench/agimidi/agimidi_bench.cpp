@@ -91,23 +91,25 @@ struct Files {
     std::size_t midi_bytes = 0;
 };
 
+// Made once; the work folder goes when the program ends.
 Files& files() {
-    static Files* made = [] {
-        auto* made = new Files;
+    static Files made;
+    static const bool ready = [] {
         const std::vector<std::uint8_t> piece = midi::write_midi(long_piece());
-        made->midi_bytes = piece.size();
-        testsupport::write_file(made->dir.path / "long.mid", piece);
-        fs::create_directories(made->dir.path / "snd");
+        made.midi_bytes = piece.size();
+        testsupport::write_file(made.dir.path / "long.mid", piece);
+        fs::create_directories(made.dir.path / "snd");
         std::mt19937 random(63);
         for (int s = 0; s < kSounds; ++s) {
             const std::string name = "snd/SND." + std::to_string(s);
-            testsupport::write_file(made->dir.path / name,
+            testsupport::write_file(made.dir.path / name,
                                     agidata::write_agi_sound(real_sized_sound(random)));
-            made->sounds.push_back(name);
+            made.sounds.push_back(name);
         }
-        return made;
+        return true;
     }();
-    return *made;
+    (void)ready;
+    return made;
 }
 
 template <typename Body>

@@ -363,4 +363,36 @@ TEST(Names, Agilogic) {
     expect_every_name_alike("agilogic", cases);
 }
 
+TEST(Names, Agimidi) {
+    const Bytes sound = sample_file("v2/expected/snd/SND.0");
+    // One note: A4 for a sixtieth of a second at 480 ticks a quarter and 120 beats a minute.
+    const Bytes midi = {'M',  'T',  'h',  'd',  0,   0,   0,    6,    0,    0,   0,    1,
+                        0x01, 0xE0, 'M',  'T',  'r', 'k', 0,    0,    0,    12,  0x00, 0x90,
+                        69,   127,  0x10, 0x80, 69,  0,   0x00, 0xFF, 0x2F, 0x00};
+    const std::vector<Case> cases = {
+        {"making a sound of the folder into MIDI in a folder named after it",
+         {{"{}/SND.0", sound}},
+         ".",
+         {"-o", "{}/{}", "{}/SND.0"},
+         0,
+         {"{}/{}/SND.0.mid"},
+         "SND.0.mid."},
+        {"importing a MIDI file of the folder into a sound named after it",
+         {{"{}/SND.5.mid", midi}},
+         ".",
+         {"import", "-o", "{}/{}.snd", "{}/SND.5.mid"},
+         0,
+         {"{}/{}.snd"},
+         ".snd."},
+        {"naming a MIDI file of the folder that is not there",
+         {{"{}/read.me", {1}}},
+         ".",
+         {"import", "{}/SND.7.mid"},
+         1,
+         {},
+         "{}/SND.7.mid: "},
+    };
+    expect_every_name_alike("agimidi", cases);
+}
+
 }  // namespace
