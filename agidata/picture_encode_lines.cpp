@@ -5,6 +5,7 @@
 // nearest needed pixel, the one that draws the most needed pixels for each byte it costs.
 // Pixels left alone are pen plots.
 #include <algorithm>
+#include <cstdlib>
 
 #include "agidata/picture_encoding.h"
 
@@ -66,13 +67,19 @@ std::optional<Candidate> best_next_point(const LineJob& job, const std::vector<s
         const std::uint8_t* row = need.data() + static_cast<std::size_t>(y) * kPictureWidth;
         for (int x = left; x <= right; ++x) {
             if (!row[x]) continue;
-            const int gain = line_gain(job, need, from, {x, y});
-            if (gain <= 0) continue;
             const int dx = x - from.x;
             const int dy = y - from.y;
             const bool one_byte =
                 (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) || dx == 0 || dy == 0;
-            const Candidate c{{x, y}, gain, one_byte ? 1 : 2};
+            const int cost = one_byte ? 1 : 2;
+            // A line draws at most one pixel a step past its start: when even that many could
+            // not beat the best found, its pixels need not be walked.
+            if (best && !better({{x, y}, std::max(std::abs(dx), std::abs(dy)), cost}, *best)) {
+                continue;
+            }
+            const int gain = line_gain(job, need, from, {x, y});
+            if (gain <= 0) continue;
+            const Candidate c{{x, y}, gain, cost};
             if (!best || better(c, *best)) best = c;
         }
     }
@@ -224,6 +231,16 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
              ++b) {
             const Pixel to = pixel_at(path[b].at);
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            // A line sets one pixel a step and one more: too short for the needed pixels
+            // between, it need not be walked.
+            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
+            if (needed_between >
+                static_cast<std::uint32_t>(std::max(std::abs(dx), std::abs(dy))) + 1) {
+                ++misses;
+                continue;
+            }
             // Needed pixels strictly between a and b that the line draws.
             std::uint32_t drawn = 0;
             const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
@@ -234,13 +251,11 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 }
                 return true;
             });
-            if (!inside || drawn != needed_before[b] - needed_before[a + 1]) {
+            if (!inside || drawn != needed_between) {
                 ++misses;
                 continue;
             }
             misses = 0;
-            const int dx = to.x - from.x;
-            const int dy = to.y - from.y;
             auto offer = [&](int form, int value, std::uint32_t came) {
                 if (value < cost[b][form]) {
                     cost[b][form] = value;
@@ -479,6 +494,19 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
         const auto enough =
             static_cast<std::uint32_t>(std::max(2 * s + 2, (s + 1) * (2 * s + 1) / 6));
         space.points.clear();
+        // Whether the box whose top left pixel is (left, top) may be covered whole and holds
+        // enough wanted pixels: worked out once a size, as the boxes around needed pixels
+        // overlap. Boxes only clear pixels, so a box left out never becomes worth it.
+        const std::uint32_t stamp = ++space.stamp;
+        auto worth_a_look = [&](int left, int top) {
+            const std::size_t o = offset_of({left, top});
+            if (space.box_seen[o] != stamp) {
+                space.box_seen[o] = stamp;
+                space.box_ok[o] = coverable.in(left, top, left + s, top + 2 * s) == area &&
+                                  wanted.in(left, top, left + s, top + 2 * s) >= enough;
+            }
+            return space.box_ok[o] != 0;
+        };
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
             const Pixel p = pixel_at(at);
@@ -492,7 +520,7 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             Pixel best_box{};
             for (int top = y1; top <= p.y && top + 2 * s <= y2; ++top) {
                 for (int left = x1; left <= p.x && left + s <= x2; ++left) {
-                    if (coverable.in(left, top, left + s, top + 2 * s) != area) continue;
+                    if (!worth_a_look(left, top)) continue;
                     // The counts were taken before boxes cleared some pixels.
                     if (wanted.in(left, top, left + s, top + 2 * s) <= best) continue;
                     std::uint32_t still = 0;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -24,15 +25,13 @@ constexpr bool is_name_char(char c) {
 }
 
 // The classes of bytes the lexer's inner loops step over, looked up in one table.
-enum CharClass : std::uint8_t { kNameChar = 1, kStringStop = 2, kBlank = 4 };
+enum CharClass : std::uint8_t { kNameChar = 1, kBlank = 2 };
 
 constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         if (is_name_char(static_cast<char>(c))) classes[c] |= kNameChar;
     }
-    for (const char c : {'"', '\\', '\n', '\r'})
-        classes[static_cast<unsigned char>(c)] |= kStringStop;
     for (const char c : {' ', '\t', '\f', '\v'}) classes[static_cast<unsigned char>(c)] |= kBlank;
     return classes;
 }();
@@ -53,7 +52,24 @@ struct Lexer {
     std::uint32_t line = 1;
     std::size_t line_start = 0;
     std::size_t stray_end = 0;  // one past the last character reported as unexpected
+    // The next place of each byte that stops the plain run of a string literal, as last found
+    // (see next_place).
+    std::array<std::size_t, 4> string_stops{};
 };
+
+// The bytes that end the plain run of a string literal: its end, an escape, a line end.
+constexpr std::array<char, 4> kStringStops = {'"', '\\', '\n', '\r'};
+
+// The place of `byte` at or after the lexer's place (the text's size when there is none).
+// `found` holds the place found before and is searched again only once the lexer has passed
+// it, so that each byte is searched for once over the whole text (with memchr).
+std::size_t next_place(const Lexer& lexer, char byte, std::size_t& found) {
+    if (found < lexer.at) {
+        const std::size_t at = lexer.text.find(byte, lexer.at);
+        found = at == std::string_view::npos ? lexer.text.size() : at;
+    }
+    return found;
+}
 
 Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
     Token token;
@@ -144,9 +160,11 @@ void lex_string(Lexer& lexer) {
     ++lexer.at;
     while (lexer.at < lexer.text.size()) {
         // Plain bytes up to the next quote, backslash or line end.
-        while (lexer.at < lexer.text.size() && !has_class(lexer.text[lexer.at], kStringStop)) {
-            ++lexer.at;
+        std::size_t stop = lexer.text.size();
+        for (std::size_t k = 0; k < kStringStops.size(); ++k) {
+            stop = std::min(stop, next_place(lexer, kStringStops[k], lexer.string_stops[k]));
         }
+        lexer.at = stop;
         if (lexer.at == lexer.text.size()) break;
         const char c = lexer.text[lexer.at];
         if (c == '"') {

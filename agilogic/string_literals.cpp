@@ -1,25 +1,42 @@
 #include "agilogic/string_literals.h"
 
-#include <array>
+#include <algorithm>
 
 namespace agilogic {
 
+namespace {
+
+// The place of `byte` in `bytes` at or after `from`, or bytes.size() when there is none.
+std::size_t place_of(std::string_view bytes, char byte, std::size_t from) {
+    const std::size_t at = bytes.find(byte, from);
+    return at == std::string_view::npos ? bytes.size() : at;
+}
+
+}  // namespace
+
 void append_quoted(std::string& out, std::string_view bytes) {
-    // The bytes written as a backslash and a letter: '"', '\\' and LF.
-    static constexpr std::array<bool, 256> kEscaped = [] {
-        std::array<bool, 256> escaped{};
-        escaped['"'] = escaped['\\'] = escaped['\n'] = true;
-        return escaped;
-    }();
     out += '"';
-    // Runs of plain bytes go in at once.
+    // '"', '\\' and LF are escaped; the runs of plain bytes between go in at once. The next
+    // place of each of the three is kept, so that every byte is searched once for each.
+    std::size_t quote = place_of(bytes, '"', 0);
+    std::size_t backslash = place_of(bytes, '\\', 0);
+    std::size_t line_feed = place_of(bytes, '\n', 0);
     std::size_t start = 0;
-    for (std::size_t at = 0; at < bytes.size(); ++at) {
-        const char byte = bytes[at];
-        if (!kEscaped[static_cast<unsigned char>(byte)]) continue;
+    for (;;) {
+        const std::size_t at = std::min({quote, backslash, line_feed});
+        if (at == bytes.size()) break;
         out.append(bytes, start, at - start);
         out += '\\';
-        out += byte == '\n' ? 'n' : byte;
+        if (at == quote) {
+            out += '"';
+            quote = place_of(bytes, '"', at + 1);
+        } else if (at == backslash) {
+            out += '\\';
+            backslash = place_of(bytes, '\\', at + 1);
+        } else {
+            out += 'n';
+            line_feed = place_of(bytes, '\n', at + 1);
+        }
         start = at + 1;
     }
     out.append(bytes, start);

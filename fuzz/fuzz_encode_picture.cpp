@@ -51,11 +51,15 @@ void paint(agidata::PictureScreens& s, std::span<const std::uint8_t> data) {
 }  // namespace
 
 // The first byte chooses: an image pair of rectangles drawn anew, the rest as a picture drawn
-// anew, or that picture edited by the rectangles its first bytes make.
+// anew, or that picture edited by the rectangles its first bytes make. Random bytes drawn as a
+// picture soon cover the screen with lines of every colour, a screen of noise: valid, but not
+// what artists draw, so only one first byte in sixteen keeps more than a short picture.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto f = std::make_unique<Fuzz>();
     if (size < 1 || size > 2048) return 0;
-    const std::span<const std::uint8_t> rest(data + 1, size - 1);
+    constexpr std::size_t kShortPicture = 160;
+    const std::size_t length = data[0] % 16 == 15 ? size - 1 : std::min(size - 1, kShortPicture);
+    const std::span<const std::uint8_t> rest(data + 1, length);
     switch (data[0] % 3) {
         case 0:
             f->target.visual.fill(15);
