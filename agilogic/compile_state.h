@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -109,9 +110,10 @@ struct MessageTable {
     // The text of each message number taken (declared by #message or given to a text): for
     // number N (1-255), texts[index[N] - 1]; index 0: not taken.
     std::array<std::uint16_t, 256> index{};
-    std::vector<std::string> texts;
-    // For each text, the lowest number holding it.
-    std::unordered_map<std::string, std::uint8_t> numbers;
+    // A deque: a text keeps its place as more are taken, so `numbers` can view it.
+    std::deque<std::string> texts;
+    // For each text (a view into `texts`), the lowest number holding it.
+    std::unordered_map<std::string_view, std::uint8_t> numbers;
     std::size_t next_free = 1;
     std::size_t highest = 0;  // the highest number declared, allocated or named by mN
     // Where each message number was declared by #message (kind `end`: not declared), and

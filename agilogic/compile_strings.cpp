@@ -97,7 +97,7 @@ std::optional<std::uint8_t> message_for_text(CompileState& state, const std::str
     if (state.messages.next_free > 255) return std::nullopt;
     const auto number = static_cast<std::uint8_t>(state.messages.next_free);
     take_message(state, number, text);
-    state.messages.numbers.emplace(text, number);
+    state.messages.numbers.emplace(*message_text(state, number), number);
     state.messages.highest = std::max<std::size_t>(state.messages.highest, number);
     return number;
 }

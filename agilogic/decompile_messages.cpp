@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <map>
 #include <string_view>
+#include <vector>
 
 #include "agidata/logic_commands.h"
 #include "agidata/logic_messages.h"
@@ -100,11 +100,20 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
     if (compiled_count < layout->count) messages.absent_reach = layout->count;
     messages.texts = std::move(read->texts);
     messages.lowest.assign(messages.texts.size(), 0);
-    std::map<std::string_view, std::size_t> first_holding;
+    // The numbers sorted by text, then by number: equal texts stand together, the lowest
+    // holder first (sorting a logic's few numbers costs less than a map's allocations).
+    std::vector<std::size_t> by_text;
     for (std::size_t k = 0; k < messages.texts.size(); ++k) {
-        if (!messages.texts[k]) continue;
-        const auto [it, inserted] = first_holding.emplace(*messages.texts[k], k + 1);
-        messages.lowest[k] = it->second;
+        if (messages.texts[k]) by_text.push_back(k);
+    }
+    std::sort(by_text.begin(), by_text.end(), [&](std::size_t a, std::size_t b) {
+        const int order = messages.texts[a]->compare(*messages.texts[b]);
+        return order < 0 || (order == 0 && a < b);
+    });
+    for (std::size_t i = 0; i < by_text.size(); ++i) {
+        const std::size_t k = by_text[i];
+        const bool first = i == 0 || *messages.texts[k] != *messages.texts[by_text[i - 1]];
+        messages.lowest[k] = first ? k + 1 : messages.lowest[by_text[i - 1]];
     }
     return messages;
 }

@@ -23,13 +23,17 @@ struct Reader {
         return false;
     }
 
+    // Called for every byte of the file: the check stays inline, the message is built out of line.
     std::uint8_t byte(const char* what) {
-        if (failed) return 0;
-        if (left() < 1) {
-            fail(at, std::string("ends inside ") + what);
-            return 0;
+        if (!failed && at < end) [[likely]] {
+            return bytes[at++];
         }
-        return bytes[at++];
+        return past_end(what);
+    }
+
+    [[gnu::noinline]] std::uint8_t past_end(const char* what) {
+        if (!failed) fail(at, std::string("ends inside ") + what);
+        return 0;
     }
 
     std::uint32_t big_endian(std::size_t count, const char* what) {
