@@ -51,7 +51,8 @@ struct Lexer {
     std::size_t at = 0;
     std::uint32_t line = 1;
     std::size_t line_start = 0;
-    std::size_t stray_end = 0;  // one past the last character reported as unexpected
+    std::size_t stray_end = 0;      // one past the last character reported as unexpected
+    bool bracket_comments = false;  // the dialect's: `[` starts a comment anywhere
     // The next place of each byte that stops the plain run of a string literal, as last found
     // (see next_place).
     std::array<std::size_t, 4> string_stops{};
@@ -85,14 +86,14 @@ Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
 // Appends the token from `start` to the current place, made where it is kept (a token made
 // aside and copied in is written twice).
 Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
-    Token& token = lexer.state.lex.tokens.emplace_back();
-    token.kind = kind;
-    token.file = static_cast<std::uint8_t>(lexer.file);
-    token.line = lexer.line;
-    token.column = column_at(start, lexer.line_start);
-    token.text = lexer.text.substr(start, lexer.at - start);
-    token.order = lexer.state.lex.lexed++;
-    return token;
+    return lexer.state.lex.tokens.emplace_back(Token{
+        .kind = kind,
+        .file = static_cast<std::uint8_t>(lexer.file),
+        .column = column_at(start, lexer.line_start),
+        .line = lexer.line,
+        .order = lexer.state.lex.lexed++,
+        .text = std::string_view(lexer.text.data() + start, lexer.at - start),
+    });
 }
 
 void new_line(Lexer& lexer) {
@@ -320,10 +321,10 @@ void lex_one(Lexer& lexer) {
         lex_name(lexer, TokenKind::name);
         return;
     }
-    const bool bracket_comments = rules_of(lexer.state.dialect).bracket_comments;
     const std::string_view rest = lexer.text.substr(lexer.at);
     if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") || (c == '[' && (bracket_comments || at_line_start(lexer)))) {
+    } else if (rest.starts_with("//") ||
+               (c == '[' && (lexer.bracket_comments || at_line_start(lexer)))) {
         skip_to_line_end(lexer);
     } else if (rest.starts_with("/*")) {
         skip_block_comment(lexer);
@@ -353,6 +354,7 @@ void lex_file(CompileState& state, std::size_t file) {
     state.lex.include_stack.push_back(file);
     state.lexing = true;
     Lexer lexer{state, file, state.lex.files[file].text};
+    lexer.bracket_comments = rules_of(state.dialect).bracket_comments;
     while (lexer.at < lexer.text.size()) lex_one(lexer);
     state.lex.include_stack.pop_back();
 }

@@ -159,13 +159,13 @@ bool emit_argument(Parser& parser, const agidata::LogicCommand& command, std::si
 
 bool emit_said(Parser& parser, const Token& name) {
     CompileState& state = parser.state;
-    if (parser.operands.size() > 255) {
+    if (parser.operand_count > 255) {
         add_error(state, name, "said takes at most 255 words");
         return false;
     }
-    state.gen.code.push_back(static_cast<std::uint8_t>(parser.operands.size()));
+    state.gen.code.push_back(static_cast<std::uint8_t>(parser.operand_count));
     bool ok = true;
-    for (const Operand& operand : parser.operands) {
+    for (const Operand& operand : arguments(parser)) {
         std::uint32_t group = 0;
         if (operand.kind == Operand::Kind::text) {
             if (!state.game->has_words) {
@@ -283,18 +283,17 @@ bool read_arguments(Parser& parser) {
     if (!expect(parser, "(")) return false;
     if (is_punct(peek(parser), ")")) {
         advance(parser);
-        parser.operands.resize(0);
+        parser.operand_count = 0;
         return true;
     }
     for (;;) {
-        if (parser.operands.size() <= count) parser.operands.emplace_back();
-        if (!read_operand(parser, parser.operands[count])) return false;
+        if (!read_operand(parser, argument_slot(parser, count))) return false;
         ++count;
         if (is_punct(peek(parser), ",")) {
             advance(parser);
             continue;
         }
-        parser.operands.resize(count);
+        parser.operand_count = count;
         return expect(parser, ")");
     }
 }
@@ -306,16 +305,16 @@ bool emit_command(Parser& parser, const agidata::LogicCommand& command, const To
         return emit_said(parser, name);
     }
     if (command.message_via_variable) state.messages.through_variables = true;
-    if (parser.operands.size() != command.argument_count) {
+    if (parser.operand_count != command.argument_count) {
         add_error(state, name,
                   {name.text, " takes ", std::to_string(command.argument_count),
                    command.argument_count == 1 ? " argument, not " : " arguments, not ",
-                   std::to_string(parser.operands.size())});
+                   std::to_string(parser.operand_count)});
         return false;
     }
     state.gen.code.push_back(command.opcode);
     bool ok = true;
-    for (std::size_t i = 0; i < parser.operands.size(); ++i) {
+    for (std::size_t i = 0; i < parser.operand_count; ++i) {
         ok = emit_argument(parser, command, i, name) && ok;
     }
     return ok;

@@ -53,12 +53,25 @@ struct Operand {
 struct Parser {
     CompileState& state;
     std::size_t at = 0;
-    std::vector<Operand> operands;  // a command's arguments, reused from call to call
-    std::size_t depth = 0;          // blocks open
-    bool stopped = false;           // blocks nested too deep: the rest is not read
-    bool after_return = false;      // the statement before was return() in the same block
+    // A command's arguments: the first `operand_count` of `operands`. The rest are kept, not
+    // destroyed, so that their text buffers serve the next command.
+    std::vector<Operand> operands;
+    std::size_t operand_count = 0;
+    std::size_t depth = 0;      // blocks open
+    bool stopped = false;       // blocks nested too deep: the rest is not read
+    bool after_return = false;  // the statement before was return() in the same block
     bool warned_unreachable = false;
 };
+
+inline std::span<const Operand> arguments(const Parser& parser) {
+    return std::span<const Operand>(parser.operands).first(parser.operand_count);
+}
+
+// The `index`th argument, made when there is none yet.
+inline Operand& argument_slot(Parser& parser, std::size_t index) {
+    if (parser.operands.size() <= index) parser.operands.resize(index + 1);
+    return parser.operands[index];
+}
 
 inline const Token& peek(const Parser& parser, std::size_t ahead = 0) {
     const std::vector<Token>& tokens = parser.state.lex.tokens;
@@ -101,10 +114,10 @@ bool expect(Parser& parser, std::string_view text);
 // False (reported) when there is none.
 bool read_operand(Parser& parser, Operand& operand);
 
-// Reads `( operand, ... )` into parser.operands. False (reported) on a syntax fault.
+// Reads `( operand, ... )` into the parser's arguments. False (reported) on a syntax fault.
 bool read_arguments(Parser& parser);
 
-// Emits a command's opcode and its arguments from parser.operands, checking their count and
+// Emits a command's opcode and the parser's arguments, checking their count and
 // kinds; `said` emits its count and word groups. False (reported) on a fault.
 bool emit_command(Parser& parser, const agidata::LogicCommand& command, const Token& name);
 

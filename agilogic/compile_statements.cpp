@@ -239,9 +239,10 @@ bool parse_assignment_value(Parser& parser, const Operand& target) {
         Token name = target.token;
         name.text = "set.string";
         const agidata::LogicCommand* set_string = find_action(parser, name.text);
-        parser.operands.resize(2);
-        parser.operands[0] = target;
-        if (!read_operand(parser, parser.operands[1])) return false;
+        argument_slot(parser, 0) = target;
+        parser.operand_count = 1;
+        if (!read_operand(parser, argument_slot(parser, 1))) return false;
+        parser.operand_count = 2;
         return emit_command(parser, *set_string, name);
     }
     if (!require_variable(parser, target)) return false;
