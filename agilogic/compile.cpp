@@ -11,11 +11,13 @@ namespace agilogic {
 namespace {
 
 // The message section's texts: 1 to the highest number declared, allocated or named by mN;
-// a number with no text is absent (pointer 0).
-std::vector<std::optional<std::string>> message_texts(CompileState& state) {
+// a number with no text is absent (pointer 0). The texts are moved out of `state`, which the
+// compile no longer reads them from.
+std::vector<std::optional<std::string>> take_message_texts(CompileState& state) {
     std::vector<std::optional<std::string>> texts(state.messages.highest);
     for (std::size_t number = 1; number <= state.messages.highest; ++number) {
-        if (const std::string* text = message_text(state, number)) texts[number - 1] = *text;
+        const std::uint16_t index = state.messages.index[number];
+        if (index != 0) texts[number - 1] = std::move(state.messages.texts[index - 1]);
     }
     return texts;
 }
@@ -82,7 +84,7 @@ void finish(CompileState& state, CompileResult& result) {
     messages.code.push_back(static_cast<std::uint8_t>(state.gen.code.size() & 0xFF));
     messages.code.push_back(static_cast<std::uint8_t>(state.gen.code.size() >> 8));
     messages.code.insert(messages.code.end(), state.gen.code.begin(), state.gen.code.end());
-    messages.texts = message_texts(state);
+    messages.texts = take_message_texts(state);
     std::string error;
     std::optional<std::vector<std::uint8_t>> logic =
         agidata::write_logic_messages(messages, true, error);

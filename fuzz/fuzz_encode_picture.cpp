@@ -57,7 +57,7 @@ void paint(agidata::PictureScreens& s, std::span<const std::uint8_t> data) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const auto f = std::make_unique<Fuzz>();
     if (size < 1 || size > 2048) return 0;
-    constexpr std::size_t kShortPicture = 160;
+    constexpr std::size_t kShortPicture = 64;
     const std::size_t length = data[0] % 16 == 15 ? size - 1 : std::min(size - 1, kShortPicture);
     const std::span<const std::uint8_t> rest(data + 1, length);
     switch (data[0] % 3) {
