@@ -6,13 +6,23 @@ namespace agidata {
 
 namespace {
 
+// The number of whole notes from `position` up to the voice's end mark or the data's end.
+std::size_t voice_length(std::span<const std::uint8_t> data, std::size_t position) {
+    std::size_t count = 0;
+    while (position <= data.size() && data.size() - position >= kSoundNoteSize &&
+           u16le(data.data() + position) != kVoiceEnd) {
+        ++count;
+        position += kSoundNoteSize;
+    }
+    return count;
+}
+
 SoundVoice read_voice(std::span<const std::uint8_t> data, std::size_t position) {
-    SoundVoice voice;
-    while (position <= data.size() && data.size() - position >= 2) {
-        const std::uint16_t duration = u16le(data.data() + position);
-        if (duration == kVoiceEnd || data.size() - position < kSoundNoteSize) break;
-        const std::uint8_t* note = data.data() + position;
-        voice.push_back({duration, note[2], note[3], note[4]});
+    // Counted first so that the voice is allocated once.
+    SoundVoice voice(voice_length(data, position));
+    for (SoundNote& note : voice) {
+        const std::uint8_t* bytes = data.data() + position;
+        note = {u16le(bytes), bytes[2], bytes[3], bytes[4]};
         position += kSoundNoteSize;
     }
     return voice;

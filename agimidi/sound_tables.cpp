@@ -79,10 +79,11 @@ double decibels_of_level(std::uint8_t level) {
 std::uint8_t attenuation_of_decibels(double decibels) {
     // The nearest entry of the table, by loudness, so that every velocity of the table reads
     // back as its attenuation.
+    const std::array<double, 128>& decibels_of = computed().decibels;
     std::uint8_t best = 0;
     double best_distance = INFINITY;
     for (std::uint8_t a = 0; a < kVelocityOfAttenuation.size(); ++a) {
-        const double distance = std::abs(computed().decibels[kVelocityOfAttenuation[a]] - decibels);
+        const double distance = std::abs(decibels_of[kVelocityOfAttenuation[a]] - decibels);
         if (distance < best_distance) {
             best = a;
             best_distance = distance;
