@@ -230,16 +230,11 @@ bool emit_value(Parser& parser, const Operand& operand, std::uint32_t value) {
     return true;
 }
 
-bool expect(Parser& parser, std::string_view text) {
-    if (is_punct(peek(parser), text)) {
-        advance(parser);
-        return true;
-    }
+void report_expected(Parser& parser, std::string_view text) {
     std::string message = concat({"expected '", text, "' before ", shown(peek(parser))});
     if (text == ")" || text == "(") message = "unbalanced parentheses: " + message;
     if (text == "}") message = "unbalanced braces: " + message;
     add_error(parser.state, peek(parser), message);
-    return false;
 }
 
 // operand = NUMBER | LETTER NUMBER | STRING { STRING } | NAME

@@ -107,8 +107,19 @@ inline void advance(Parser& parser) {
     if (parser.at + 1 < parser.state.lex.tokens.size()) ++parser.at;
 }
 
-// Takes the punctuation `text` or reports what stands there instead; false then.
-bool expect(Parser& parser, std::string_view text);
+// Reports that the punctuation `text` was expected where the parser stands.
+void report_expected(Parser& parser, std::string_view text);
+
+// Takes the punctuation `text` or reports what stands there instead; false then. Inline: it is
+// called for nearly every bracket and semicolon, and `text` is then a constant.
+inline bool expect(Parser& parser, std::string_view text) {
+    if (is_punct(peek(parser), text)) {
+        advance(parser);
+        return true;
+    }
+    report_expected(parser, text);
+    return false;
+}
 
 // Reads one operand: a number, `v12`-style argument, joined string literals or a defined name.
 // False (reported) when there is none.
