@@ -9,16 +9,21 @@ namespace {
 
 using agidata::LogicInstruction;
 
+constexpr std::uint32_t kNoIndex = static_cast<std::uint32_t>(-1);
+
 struct BlockFinder {
     const agidata::LogicCodeWalk& walk;
     std::size_t code_size;
-    std::vector<std::size_t> index_at;  // instruction index by offset; kNone between starts
+    // Instruction index by offset; kNoIndex between starts. 32 bits: a logic's code is far
+    // shorter, and the table is as long as the code.
+    std::vector<std::uint32_t> index_at;
     LogicBlocks& blocks;
     DecompileFault& fault;
 
     // The index of the instruction that starts at `offset`, or the count at the code's end.
     std::size_t index_of(std::size_t offset) const {
-        return offset == code_size ? walk.instructions.size() : index_at[offset];
+        if (offset == code_size) return walk.instructions.size();
+        return index_at[offset] == kNoIndex ? kNone : index_at[offset];
     }
 
     bool fail(std::size_t offset, std::string reason) {
@@ -115,8 +120,11 @@ std::optional<LogicBlocks> find_blocks(const agidata::LogicCodeWalk& walk, std::
     const std::size_t count = walk.instructions.size();
     blocks.ifs.assign(count, IfShape{0, kNone, 0});
     blocks.is_else.assign(count, false);
-    BlockFinder finder{walk, code_size, std::vector<std::size_t>(code_size, kNone), blocks, fault};
-    for (std::size_t i = 0; i < count; ++i) finder.index_at[walk.instructions[i].offset] = i;
+    BlockFinder finder{walk, code_size, std::vector<std::uint32_t>(code_size, kNoIndex), blocks,
+                       fault};
+    for (std::size_t i = 0; i < count; ++i) {
+        finder.index_at[walk.instructions[i].offset] = static_cast<std::uint32_t>(i);
+    }
     if (!finder.check_targets() || !finder.find(0, code_size, 0)) return std::nullopt;
 
     blocks.label_at.assign(code_size + 1, 0);
@@ -126,8 +134,8 @@ std::optional<LogicBlocks> find_blocks(const agidata::LogicCodeWalk& walk, std::
             blocks.label_at[static_cast<std::size_t>(instruction.target)] = 1;
         }
     }
-    std::size_t label = 0;
-    for (std::size_t& at : blocks.label_at) {
+    std::uint32_t label = 0;
+    for (std::uint32_t& at : blocks.label_at) {
         if (at != 0) at = ++label;
     }
     return blocks;

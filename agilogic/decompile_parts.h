@@ -62,7 +62,7 @@ struct LogicBlocks {
     std::vector<bool> is_else;  // by instruction index: a jump read as `else`
     // The label number of each offset a goto lands on, by offset (0: none), numbered from 1 in
     // offset order; one entry past the code's last byte.
-    std::vector<std::size_t> label_at;
+    std::vector<std::uint32_t> label_at;
 };
 inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
