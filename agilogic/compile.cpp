@@ -1,6 +1,8 @@
 #include "agilogic/compile.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "agidata/bytes.h"
 #include "agidata/logic_messages.h"
@@ -23,16 +25,23 @@ std::vector<std::optional<std::string>> take_message_texts(CompileState& state) 
 }
 
 // Whether message `number` is named by `%mN` in one of the texts: the interpreter prints it there.
-bool named_in_texts(const CompileState& state, std::size_t number) {
-    const std::string name = "%m" + std::to_string(number);
+// The message numbers some message text names as `%mN` (N written without leading zeros and
+// not followed by another digit), found in one pass over the texts.
+std::array<bool, 256> numbers_named_in_texts(const CompileState& state) {
+    std::array<bool, 256> named{};
     for (const std::string& text : state.messages.texts) {
-        for (std::size_t at = text.find(name); at != std::string::npos;
-             at = text.find(name, at + 1)) {
-            const std::size_t after = at + name.size();
-            if (after == text.size() || text[after] < '0' || text[after] > '9') return true;
+        for (std::size_t at = text.find("%m"); at != std::string::npos;
+             at = text.find("%m", at + 1)) {
+            std::size_t end = at + 2;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            const std::string_view digits(text.data() + at + 2, end - at - 2);
+            if (digits.empty() || digits.size() > 3 || digits[0] == '0') continue;
+            std::size_t number = 0;
+            for (const char digit : digits) number = number * 10 + (digit - '0');
+            if (number <= 255) named[number] = true;
         }
     }
-    return false;
+    return named;
 }
 
 // A #message that no command uses is a text the game never shows: most often an edited
@@ -41,11 +50,12 @@ bool named_in_texts(const CompileState& state, std::size_t number) {
 // trap (a text given a number of its own) is warned of.
 void warn_of_unused_messages(CompileState& state) {
     if (state.messages.through_variables && state.messages.allocated.empty()) return;
+    const std::array<bool, 256> named = numbers_named_in_texts(state);
     std::size_t next_allocation = 0;
     for (std::size_t number = 1; number <= 255; ++number) {
         const Token& declared = state.messages.declared_at[number];
         if (declared.kind == TokenKind::end || state.messages.used[number]) continue;
-        if (!message_text(state, number) || named_in_texts(state, number)) continue;
+        if (!message_text(state, number) || named[number]) continue;
         add_warning(state, declared,
                     {"message ", std::to_string(number), " is declared but no command uses it"});
         if (next_allocation < state.messages.allocated.size()) {

@@ -187,6 +187,13 @@ const ErrorCase kErrorCases[] = {
      "print(\"Hello\");\nreturn();\n#message 1 \"Howdy\"\n",
      {"room.txt:3:1: warning: message 1 is declared but no command uses it",
       "room.txt:1:7: note: this text is not that of message 1: it took message 2"}},
+    {"a #message named as %mN in a text is not warned of; %m12 and %m02 name no other",
+     Dialect::txt,
+     "print(\"%m12 and %m02\");\nreturn();\n#message 1 \"A\"\n#message 2 \"B\"\n"
+     "#message 12 \"C\"\n",
+     {"room.txt:3:1: warning: message 1 is declared but no command uses it",
+      "room.txt:1:7: note: this text is not that of message 1: it took message 3",
+      "room.txt:4:1: warning: message 2 is declared but no command uses it"}},
     {"a #message shown through a variable is not warned of",
      Dialect::txt,
      "v1 = 1;\nprint.v(v1);\n#message 1 \"Howdy\"\n",
