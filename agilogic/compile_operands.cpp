@@ -31,6 +31,12 @@ void read_text(Parser& parser, std::string& text) {
     }
 }
 
+void set_letter(Operand& operand, const LetterArgument& letter) {
+    operand.kind = Operand::Kind::letter;
+    operand.letter = letter.letter;
+    operand.number = letter.number;
+}
+
 // Fills `operand` from one token (a define's value or the token as written).
 bool operand_from(Parser& parser, const Token& token, const Token& written, Operand& operand) {
     operand.token = written;
@@ -46,9 +52,7 @@ bool operand_from(Parser& parser, const Token& token, const Token& written, Oper
             return true;
         case TokenKind::name:
             if (std::optional<LetterArgument> letter = letter_argument(token.text)) {
-                operand.kind = Operand::Kind::letter;
-                operand.letter = letter->letter;
-                operand.number = letter->number;
+                set_letter(operand, *letter);
                 return true;
             }
             break;
@@ -247,13 +251,17 @@ bool read_operand(Parser& parser, Operand& operand) {
         return true;
     }
     operand.defined_at = Token{};
-    if (token.kind == TokenKind::number ||
-        (token.kind == TokenKind::name && letter_argument(token.text))) {
+    if (token.kind == TokenKind::number) {
         advance(parser);
         return operand_from(parser, token, token, operand);
     }
     if (token.kind == TokenKind::name) {
         advance(parser);
+        if (std::optional<LetterArgument> letter = letter_argument(token.text)) {
+            operand.token = token;
+            set_letter(operand, *letter);
+            return true;
+        }
         Token defined_at;
         std::optional<Token> value = resolve_name(parser.state, token, &defined_at);
         if (!value) {
