@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "agilogic/compile_state.h"
@@ -134,17 +135,22 @@ void collect_directives(CompileState& state) {
     for (const Declaration& declaration : declarations) declare(state, declaration);
 
     // The parser sees no directive and always finds an `end` token.
+    // Each run of tokens between directives is moved down as one block.
+    std::vector<Token>& tokens = state.lex.tokens;
     std::size_t kept = 0;
-    for (std::size_t at = 0; at < state.lex.tokens.size();) {
-        if (state.lex.tokens[at].kind == TokenKind::directive) {
-            at += state.lex.tokens[at].number;
-        } else {
-            if (kept != at) state.lex.tokens[kept] = state.lex.tokens[at];
-            ++kept;
-            ++at;
+    for (std::size_t at = 0; at < tokens.size();) {
+        if (tokens[at].kind == TokenKind::directive) {
+            at += tokens[at].number;
+            continue;
         }
+        std::size_t run_end = at + 1;
+        while (run_end < tokens.size() && tokens[run_end].kind != TokenKind::directive) ++run_end;
+        if (kept != at)
+            std::copy(tokens.begin() + at, tokens.begin() + run_end, tokens.begin() + kept);
+        kept += run_end - at;
+        at = run_end;
     }
-    state.lex.tokens.resize(kept);
+    tokens.resize(kept);
     Token end;
     if (kept > 0) end = state.lex.tokens.back();
     end.kind = TokenKind::end;
