@@ -11,6 +11,7 @@
 #include "agitools/version.h"
 #include "extractor/run.h"
 #include "platform/documentation.h"
+#include "platform/files.h"
 #include "tests/support/files.h"
 #include "tests/support/logic_builder.h"
 #include "tests/support/work_dir.h"
@@ -309,9 +310,12 @@ TEST(Decompile, AnEditedSourceIsKeptUnlessForced) {
     testsupport::write_file("src/logic.1.txt", edited);
     const Outcome kept = run_agilogic({"decompile"});
     EXPECT_EQ(kept.status, 1);
-    EXPECT_EQ(kept.errors,
-              "src/logic.1.txt: differs from the source decompiling writes (edited?); kept as it "
-              "is (--force replaces it).\n1 logics decompiled to src.\n");
+    // The source is named as the system joins a folder and a file (a backslash on Windows).
+    const std::string source =
+        platform::utf8_from_path(platform::path_from_utf8("src") / "logic.1.txt");
+    EXPECT_EQ(kept.errors, source +
+                               ": differs from the source decompiling writes (edited?); kept as "
+                               "it is (--force replaces it).\n1 logics decompiled to src.\n");
     EXPECT_EQ(testsupport::read_file("src/logic.1.txt"), edited);
     const Outcome forced = run_agilogic({"decompile", "--force", "1"});
     EXPECT_EQ(forced.status, 0) << forced.errors;
