@@ -4,7 +4,6 @@
 // The logics are made like real ones: actions with their arguments, said and other tests in
 // nested if/else blocks and or-groups, a backward goto, and a few dozen messages each.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -192,14 +191,6 @@ BenchGames& bench_games() {
     return *games;
 }
 
-// The processor time (user and system) that ended child processes have used, in ms.
-double children_cpu_ms() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
 // Writes one byte over every file of `folder`: old files with other bytes, that the next run
 // must replace.
 void spoil_files(const fs::path& folder) {
@@ -220,7 +211,7 @@ void decompile_and_compile(benchmark::State& state, bool replacing) {
         state.SkipWithError("the games could not be made");
         return;
     }
-    const double cpu_before = children_cpu_ms();
+    const double cpu_before = 1000 * bench::children_cpu_seconds();
     for (auto _ : state) {
         state.PauseTiming();
         for (const fs::path& folder : games.folders) {
@@ -251,8 +242,8 @@ void decompile_and_compile(benchmark::State& state, bool replacing) {
         fs::current_path(games.dir.path);
     }
     state.counters["logics"] = static_cast<double>(games.logics.size());
-    state.counters["children_cpu_ms"] =
-        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+    state.counters["children_cpu_ms"] = (1000 * bench::children_cpu_seconds() - cpu_before) /
+                                        static_cast<double>(state.iterations());
 }
 
 void BM_DecompileAndCompileSixGames(benchmark::State& state) {
@@ -267,14 +258,14 @@ void BM_DecompileAndCompileSixGamesReplacingEveryFile(benchmark::State& state) {
 // `agilogic --version` (the program started, its libraries loaded and bound, nothing read),
 // and `/bin/true` (a process started at all).
 void twelve_starts(benchmark::State& state, const std::vector<std::string>& arguments) {
-    const double cpu_before = children_cpu_ms();
+    const double cpu_before = 1000 * bench::children_cpu_seconds();
     for (auto _ : state) {
         for (int run = 0; run < 12; ++run) {
             if (bench::run_process(arguments) != 0) state.SkipWithError("the program failed");
         }
     }
-    state.counters["children_cpu_ms"] =
-        (children_cpu_ms() - cpu_before) / static_cast<double>(state.iterations());
+    state.counters["children_cpu_ms"] = (1000 * bench::children_cpu_seconds() - cpu_before) /
+                                        static_cast<double>(state.iterations());
 }
 
 void BM_TwelveStartsOfAgilogicVersion(benchmark::State& state) {
