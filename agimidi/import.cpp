@@ -50,18 +50,37 @@ struct Import {
     double largest_rounding_at = 0;
 };
 
-std::string pitch_name(int key) {
+// A pitch as "C#4 (61)", kept in place: thousands are written in a long report.
+struct PitchName {
+    char text[16];
+    const char* c_str() const { return text; }
+};
+
+PitchName pitch_name(int key) {
     static constexpr const char* kNames[] = {"C",  "C#", "D",  "D#", "E",  "F",
                                              "F#", "G",  "G#", "A",  "A#", "B"};
-    return std::string(kNames[key % 12]) + std::to_string(key / 12 - 1) + " (" +
-           std::to_string(key) + ")";
+    PitchName name{};
+    char* out = name.text;
+    for (const char* c = kNames[key % 12]; *c != '\0'; ++c) *out++ = *c;
+    const int octave = key / 12 - 1;
+    if (octave < 0) *out++ = '-';
+    *out++ = static_cast<char>('0' + (octave < 0 ? -octave : octave));
+    *out++ = ' ';
+    *out++ = '(';
+    if (key >= 100) *out++ = static_cast<char>('0' + key / 100);
+    if (key >= 10) *out++ = static_cast<char>('0' + key / 10 % 10);
+    *out++ = static_cast<char>('0' + key % 10);
+    *out++ = ')';
+    return name;
 }
 
 template <typename... Values>
 void report(Import& run, const char* format, Values... values) {
     char line[512];
-    std::snprintf(line, sizeof line, format, values...);
-    run.result.reports.emplace_back(line);
+    const int length = std::snprintf(line, sizeof line, format, values...);
+    if (length < 0) return;
+    run.result.report.append(line, std::min<std::size_t>(length, sizeof line - 1));
+    run.result.report.push_back('\n');
 }
 
 double seconds(const Import& run, double ticks) {
@@ -241,9 +260,11 @@ bool outranks(const Placed& a, const Placed& b) {
 // otherwise it is dropped. Zero-tick notes (kept only where they are stored notes) take no
 // voice's time.
 void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size_t> targets) {
-    std::stable_sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
+    // The notes come in the order of their source notes: that order breaks the last ties.
+    std::sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
         if (a.start != b.start) return a.start < b.start;
-        return a.priority_pitch > b.priority_pitch;
+        if (a.priority_pitch != b.priority_pitch) return a.priority_pitch > b.priority_pitch;
+        return a.source < b.source;
     });
     for (std::size_t target : targets)
         run.voices[target].reserve(run.voices[target].size() + notes.size());
@@ -411,14 +432,8 @@ double fits_up_to(const agidata::AgiSound& sound) {
 bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
                           midi::MidiFile& file, midi::ReadError& error) {
     if (!settings.to_seconds) return midi::read_midi(bytes, file, error);
-    const auto no_channel_messages = [](std::size_t, const midi::Event& event) {
-        return !midi::is_channel_message(event);
-    };
-    if (!midi::read_midi(bytes, file, error, no_channel_messages)) return false;
-    const std::uint64_t last =
-        tick_at(make_tempo_map(file), *settings.to_seconds * kSoundTicksPerSecond);
-    return midi::read_midi(bytes, file, error, [&](std::size_t, const midi::Event& event) {
-        return !midi::is_channel_message(event) || event.tick <= last;
+    return midi::read_midi_up_to(bytes, file, error, [&](const midi::MidiFile& tempos) {
+        return tick_at(make_tempo_map(tempos), *settings.to_seconds * kSoundTicksPerSecond);
     });
 }
 
@@ -429,6 +444,9 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     std::optional<double> until;
     if (settings.to_seconds) until = *settings.to_seconds * kSoundTicksPerSecond;
     run.notes = collect_notes(file, map, until);
+    // Room for about a line a note, which costs nothing until it is written: the report of a
+    // long piece is not copied as it grows.
+    result.report.reserve(80 * run.notes.size());
     if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
     for (const SourceNote& note : run.notes) {
         if (note.unended) {

@@ -45,14 +45,14 @@ struct NotePiece {
 };
 
 struct SourceNote {
-    std::size_t track = 0;
+    double start = 0;  // sound ticks
+    double end = 0;
+    Pieces<NotePiece> pieces;  // the first starts with the note
+    std::uint32_t track = 0;
     std::uint8_t channel = 0;
     std::uint8_t key = 0;
     std::uint8_t velocity = 0;
-    double start = 0;  // sound ticks
-    double end = 0;
     bool unended = false;
-    Pieces<NotePiece> pieces;  // the first starts with the note
 };
 
 // Converts MIDI ticks to sound ticks through the file's tempo changes.

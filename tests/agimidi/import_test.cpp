@@ -72,9 +72,7 @@ std::vector<Heard> heard(const Bytes& resource, std::size_t voice) {
 }
 
 bool reported(const agimidi::ImportResult& result, const std::string& part) {
-    return std::any_of(result.reports.begin(), result.reports.end(), [&](const std::string& line) {
-        return line.find(part) != std::string::npos;
-    });
+    return result.report.find(part) != std::string::npos;
 }
 
 // A4 = 440 Hz: divider 254 (3579545 / 32 / 254 = 440.4 Hz).
@@ -94,7 +92,7 @@ TEST(Import, HighestNotesTakeTheVoicesThenTheNewest) {
     EXPECT_TRUE(reported(result, "0.000 s: channel 1, A3 (57): dropped"));
     EXPECT_TRUE(reported(result, "0.000 s: channel 1, C4 (60): cut at 0.083 s"));
     EXPECT_TRUE(reported(result, "0.100 s: channel 1, D3 (50): dropped"));
-    EXPECT_EQ(result.reports.size(), 3u);
+    EXPECT_EQ(std::count(result.report.begin(), result.report.end(), '\n'), 3);
     EXPECT_EQ(heard(result.resource, 0), (std::vector<Heard>{{0, 10, kA4}}));
     EXPECT_EQ(heard(result.resource, 2).size(), 2u);  // C4 cut, then C5
     EXPECT_EQ(heard(result.resource, 2)[0].duration, 5);
