@@ -6,6 +6,7 @@
 #include "agimidi/convert.h"
 #include "agimidi/import_notes.h"
 #include "agimidi/messages.h"
+#include "agimidi/report_line.h"
 #include "agimidi/sound_meta.h"
 #include "agimidi/sound_tables.h"
 
@@ -24,7 +25,6 @@ constexpr int kNowhere = -2;
 
 // A note on the grid of whole ticks, as it will be stored.
 struct Placed {
-    std::size_t source = 0;  // index into the notes
     std::int64_t start = 0;
     std::int64_t end = 0;
     struct Piece {
@@ -33,8 +33,9 @@ struct Placed {
         std::uint8_t attenuation;
     };
     Pieces<Piece> pieces;
-    double priority_pitch = 0;  // the note's key: higher first
-    int raw = -1;               // the stored note it is, unchanged
+    std::uint32_t source = 0;         // index into the notes
+    int raw = -1;                     // the stored note it is, unchanged
+    std::uint8_t priority_pitch = 0;  // the note's key: higher first
 };
 
 struct Import {
@@ -74,12 +75,16 @@ PitchName pitch_name(int key) {
     return name;
 }
 
+constexpr std::size_t kLongestLine = 511;
+
 template <typename... Values>
 void report(Import& run, const char* format, Values... values) {
-    char line[512];
-    const int length = std::snprintf(line, sizeof line, format, values...);
-    if (length < 0) return;
-    run.result.report.append(line, std::min<std::size_t>(length, sizeof line - 1));
+    const ReportValue filled[] = {report_value(values)...};
+    const std::size_t start = run.result.report.size();
+    append_report_line(run.result.report, format, filled);
+    // A line is at most 511 bytes: only times given past any real length reach that.
+    if (run.result.report.size() - start > kLongestLine)
+        run.result.report.resize(start + kLongestLine);
     run.result.report.push_back('\n');
 }
 
@@ -215,7 +220,7 @@ std::optional<Placed> place(Import& run, std::size_t n, bool noise) {
     const double end = std::min(note.end, to);
     if (end < start || (end == start && note.start != note.end)) return {};
     Placed placed;
-    placed.source = n;
+    placed.source = static_cast<std::uint32_t>(n);
     placed.start = rounded(run, start - from);
     placed.end = rounded(run, end - from);
     placed.priority_pitch = note.key;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "agidata/agi_sound.h"
+#include "agimidi/messages.h"
+#include "agimidi/report_line.h"
 #include "agimidi/run.h"
 #include "midi/midi_file.h"
 #include "tests/agimidi/agimidi_support.h"
@@ -225,3 +228,35 @@ TEST(ImportRun, WritesSndFilesAllOrNothing) {
 }
 
 }  // namespace
+
+TEST(ReportLine, FilledAsPrintfFillsIt) {
+    // Times at the halves of the last digit, either side of them, negative, large and tiny.
+    const double times[] = {0,      -0.0,     0.0005,  0.0015, 0.0025,  1.0625,  2.5 / 60,
+                            1e-300, 123.4565, -0.0004, 7e15,   1.0 / 3, 59.9995, 1e300};
+    for (const double time : times) {
+        for (const int channel : {1, 10, 16}) {
+            char expected[1024];
+            std::snprintf(expected, sizeof expected, agimidi::text::kCut, time, channel, "A#4 (70)",
+                          time * 7);
+            std::string line;
+            const agimidi::ReportValue values[] = {
+                agimidi::report_value(time), agimidi::report_value(channel),
+                agimidi::report_value("A#4 (70)"), agimidi::report_value(time * 7)};
+            agimidi::append_report_line(line, agimidi::text::kCut, values);
+            EXPECT_EQ(line, expected);
+        }
+        char expected[1024];
+        std::snprintf(expected, sizeof expected, agimidi::text::kRounding, time, time);
+        std::string line = "before: ";
+        const agimidi::ReportValue values[] = {agimidi::report_value(time),
+                                               agimidi::report_value(time)};
+        agimidi::append_report_line(line, agimidi::text::kRounding, values);
+        EXPECT_EQ(line, std::string("before: ") + expected);
+    }
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, agimidi::text::kDroppedDrums, std::size_t{12345});
+    std::string line;
+    const agimidi::ReportValue count[] = {agimidi::report_value(std::size_t{12345})};
+    agimidi::append_report_line(line, agimidi::text::kDroppedDrums, count);
+    EXPECT_EQ(line, expected);
+}
