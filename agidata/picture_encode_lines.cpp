@@ -458,11 +458,12 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     need[offset_of(start)] = 0;
     Pixel at = start;
     for (;;) {
-        std::optional<Candidate> next = best_next_point(job, need, at);
+        std::optional<Candidate> next;
         if (const std::optional<Pixel> far = along_chain(job, space, at)) {
             const Candidate c = candidate(job, need, at, *far);
-            if (c.gain > 0 && (!next || better(c, *next))) next = c;
+            if (c.gain > 0) next = c;
         }
+        if (!next) next = best_next_point(job, need, at);
         if (!next) {
             // Round a corner of pixels that may not be covered: a few one-pixel steps, which
             // the programme below merges, cost less than a new command.
