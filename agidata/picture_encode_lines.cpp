@@ -194,6 +194,61 @@ void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
     });
 }
 
+// Follows a path pixel by pixel from its first pixel and tells, at each pixel, whether one line
+// from the first pixel to it can draw every needed pixel of the path so far. A line of n steps
+// along its longer axis moves the shorter one by floor(k * m / n + 1/2) at step k (m the shorter
+// distance), so each needed pixel bounds the slope m / n from both sides; the line to a pixel
+// can do while its own slope lies within all the bounds met. (Whether it runs only over pixels
+// that may be covered is for the caller to see.) `longer` is 0 when the line runs across, 1
+// when down.
+struct StraightRun {
+    int longer;
+    Pixel first{};
+    int last_step = 0;  // of the last needed pixel taken
+    int direction = 0;  // of the longer axis, +1 or -1
+    int side = 0;       // of the shorter axis, once it moved
+    int low_num = -1;   // slope >= low_num / low_den
+    int low_den = 1;
+    int high_num = 1 << 20;  // slope < high_num / high_den
+    int high_den = 1;
+    bool broken = false;
+
+    bool take(Pixel p, bool needed) {
+        if (broken) return false;
+        const int along = longer == 0 ? p.x - first.x : p.y - first.y;
+        int across = longer == 0 ? p.y - first.y : p.x - first.x;
+        if (direction == 0) {
+            if (along == 0) return broken = needed, false;
+            direction = along < 0 ? -1 : 1;
+        }
+        const int steps = along * direction;
+        if (steps < last_step || (needed && steps == last_step)) return broken = needed, false;
+        if (across != 0) {
+            const int sign = across < 0 ? -1 : 1;
+            if (side == 0 && needed) side = sign;
+            if (side != 0 && sign != side) return broken = needed, false;
+            across = std::abs(across);
+        }
+        // A line whose two distances are equal runs across.
+        if (across > steps || (longer == 1 && across == steps)) return broken = needed, false;
+        if (needed) {
+            last_step = steps;
+            // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
+            if ((2 * across - 1) * low_den > low_num * 2 * steps) {
+                low_num = 2 * across - 1;
+                low_den = 2 * steps;
+            }
+            if ((2 * across + 1) * high_den < high_num * 2 * steps) {
+                high_num = 2 * across + 1;
+                high_den = 2 * steps;
+            }
+            if (low_num * high_den >= high_num * low_den) return broken = true, false;
+        }
+        // The line to p has the slope across / steps.
+        return across * low_den >= low_num * steps && across * high_den < high_num * steps;
+    }
+};
+
 // Which pixels the line from one point to another draws, as walk_line does, without walking
 // it: the longer axis steps once a pixel, and after k steps of n the shorter one (m long) has
 // stepped floor((n / 2 + k * m) / n) times.
@@ -294,8 +349,37 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
     best_at.assign(n, kNever);
     best_at[0] = 0;
     for (std::size_t a = 0; a + 1 < n; ++a) {
+        if (a > 0) best_at[a] = *std::min_element(cost[a].begin(), cost[a].end());
         if (best_at[a] >= kNever) continue;
         const Pixel from = at[a];
+        // `came` packs where the step came from and in which form: a * 8 + form, + 4 for a step
+        // that starts a new command there.
+        const int start = best_at[a] + 3;
+        const auto from_a = static_cast<std::uint32_t>(a * 8);
+        auto offer_step = [&](std::size_t b, int dx, int dy) {
+            auto offer = [&](int form, int value, std::uint32_t came) {
+                if (value < cost[b][form]) {
+                    cost[b][form] = value;
+                    back[b][form] = came;
+                }
+            };
+            offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
+            if (cost[a][kAbsolute] < kNever)
+                offer(kAbsolute, cost[a][kAbsolute] + 2, from_a + kAbsolute);
+            if (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) {
+                offer(kRelative, start + 1, from_a + 4 + kRelative);
+                if (cost[a][kRelative] < kNever)
+                    offer(kRelative, cost[a][kRelative] + 1, from_a + kRelative);
+            }
+            if (dx != 0 && dy == 0) {
+                offer(kAcross, start + 1, from_a + 4 + kDown);
+                if (cost[a][kDown] < kNever) offer(kAcross, cost[a][kDown] + 1, from_a + kDown);
+            }
+            if (dy != 0 && dx == 0) {
+                offer(kDown, start + 1, from_a + 4 + kAcross);
+                if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
+            }
+        };
         int misses = 0;
         for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
              ++b) {
@@ -315,35 +399,27 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 continue;
             }
             misses = 0;
-            auto offer = [&](int form, int value, std::uint32_t came) {
-                if (value < cost[b][form]) {
-                    cost[b][form] = value;
-                    back[b][form] = came;
-                }
-            };
-            // `came` packs where the step came from and in which form: a * 8 + form, + 4 for
-            // a step that starts a new command there.
-            const int start = best_at[a] + 3;
-            const auto from_a = static_cast<std::uint32_t>(a * 8);
-            offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
-            if (cost[a][kAbsolute] < kNever)
-                offer(kAbsolute, cost[a][kAbsolute] + 2, from_a + kAbsolute);
-            if (dx >= -6 && dx <= 7 && dy >= -7 && dy <= 7) {
-                offer(kRelative, start + 1, from_a + 4 + kRelative);
-                if (cost[a][kRelative] < kNever)
-                    offer(kRelative, cost[a][kRelative] + 1, from_a + kRelative);
-            }
-            if (dx != 0 && dy == 0) {
-                offer(kAcross, start + 1, from_a + 4 + kDown);
-                if (cost[a][kDown] < kNever) offer(kAcross, cost[a][kDown] + 1, from_a + kDown);
-            }
-            if (dy != 0 && dx == 0) {
-                offer(kDown, start + 1, from_a + 4 + kAcross);
-                if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
+            offer_step(b, dx, dy);
+        }
+        // Straight runs of any length, as an artist's long lines make: the farthest ends that
+        // the needed pixels allow, tried from the farthest.
+        constexpr int kLongStepsTried = 6;
+        StraightRun across{0, from};
+        StraightRun down{1, from};
+        std::vector<std::uint32_t>& ends = space.straight_ends;
+        ends.clear();
+        for (std::size_t b = a + 1; b < n && !(across.broken && down.broken); ++b) {
+            const Pixel to = at[b];
+            const bool straight_across = across.take(to, path[b].needed);
+            if (down.take(to, path[b].needed) || straight_across) {
+                ends.push_back(static_cast<std::uint32_t>(b));
             }
         }
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
-            for (int f = 0; f < kForms; ++f) best_at[b] = std::min(best_at[b], cost[b][f]);
+        int tried = 0;
+        for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
+            const Pixel to = at[*end];
+            ++tried;
+            if (step_draws(job, space, a, *end)) offer_step(*end, to.x - from.x, to.y - from.y);
         }
     }
     // Back from the end: the points where steps end.
@@ -436,11 +512,12 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     need[offset_of(start)] = 0;
     Pixel at = start;
     for (;;) {
-        std::optional<Candidate> next = best_next_point(job, need, at);
+        std::optional<Candidate> next;
         if (const std::optional<Pixel> far = along_chain(job, space, at)) {
             const Candidate c = candidate(job, need, at, *far);
-            if (c.gain > 0 && (!next || better(c, *next))) next = c;
+            if (c.gain > 0) next = c;
         }
+        if (!next) next = best_next_point(job, need, at);
         if (!next) {
             // Round a corner of pixels that may not be covered: a few one-pixel steps, which
             // the programme below merges, cost less than a new command.

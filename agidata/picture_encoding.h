@@ -90,6 +90,7 @@ struct TraceSpace {
     std::vector<std::uint32_t> passed_again_before;
     std::vector<std::uint32_t> uncoverable_before;
     std::vector<int> best_at;
+    std::vector<std::uint32_t> straight_ends;
     std::vector<std::array<int, 4>> cost;
     std::vector<std::array<std::uint32_t, 4>> back;
 };

@@ -149,9 +149,10 @@ struct BenchGames {
     bool ok = true;
 };
 
+// Made once; the work folder goes when the program ends.
 BenchGames& bench_games() {
-    static BenchGames* games = [] {
-        auto* made = new BenchGames;
+    static BenchGames made;
+    static const bool ready = [] {
         for (std::size_t g = 0; g < std::size(kLogicCounts); ++g) {
             testsupport::TextGameShape shape;
             shape.logics = 0;
@@ -159,7 +160,7 @@ BenchGames& bench_games() {
             shape.words = 500;
             shape.views = 0;
             shape.seed = g + 1;
-            const fs::path folder = made->dir.path / ("game" + std::to_string(g));
+            const fs::path folder = made.dir.path / ("game" + std::to_string(g));
             testsupport::write_game_files(folder, testsupport::text_game(shape));
             LogicMaker maker{std::mt19937_64(g), {}, shape.items, 20 + g * 5};
             const agidata::WordsRead words =
@@ -168,27 +169,28 @@ BenchGames& bench_games() {
                 maker.groups.push_back(word.group);
             }
             for (std::size_t n = 0; n < kLogicCounts[g]; ++n) {
-                made->logics.push_back(maker.logic());
-                made->game_of.push_back(g);
+                made.logics.push_back(maker.logic());
+                made.game_of.push_back(g);
                 testsupport::write_file(folder / "lgc" / ("RM." + std::to_string(n)),
-                                        made->logics.back());
+                                        made.logics.back());
             }
-            made->folders.push_back(folder);
+            made.folders.push_back(folder);
             fs::current_path(folder);
-            made->ok = made->ok && bench::run_process({AGILOGIC_PATH, "decompile"}) == 0;
+            made.ok = made.ok && bench::run_process({AGILOGIC_PATH, "decompile"}) == 0;
             for (const auto& entry : fs::directory_iterator("src")) {
                 const Bytes text = testsupport::read_file(entry.path());
-                made->sources.emplace_back(entry.path().string(),
-                                           std::string(text.begin(), text.end()));
-                made->source_game_of.push_back(g);
+                made.sources.emplace_back(entry.path().string(),
+                                          std::string(text.begin(), text.end()));
+                made.source_game_of.push_back(g);
             }
             // Each source is compiled with its own game's words and items, as in its folder.
-            made->games.push_back(agilogic::load_logic_game(".").game);
-            fs::current_path(made->dir.path);
+            made.games.push_back(agilogic::load_logic_game(".").game);
+            fs::current_path(made.dir.path);
         }
-        return made;
+        return true;
     }();
-    return *games;
+    (void)ready;
+    return made;
 }
 
 // Writes one byte over every file of `folder`: old files with other bytes, that the next run
