@@ -160,6 +160,7 @@ void collect_directives(CompileState& state) {
     state.lex.tokens.push_back(end);
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
+    state.messages.numbers.reserve(2 * state.messages.texts.size());
     for (std::size_t number = 255; number >= 1; --number) {
         const std::string* text = message_text(state, number);
         if (!text) continue;

@@ -86,8 +86,8 @@ Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
 
 // Appends the token from `start` to the current place, made where it is kept (a token made
 // aside and copied in is written twice).
-Token& append_token(std::vector<Token>& tokens, const Lexer& lexer, TokenKind kind,
-                    std::size_t start) {
+[[gnu::always_inline]] inline Token& append_token(std::vector<Token>& tokens, const Lexer& lexer,
+                                                  TokenKind kind, std::size_t start) {
     return tokens.emplace_back(Token{
         .kind = kind,
         .file = static_cast<std::uint8_t>(lexer.file),
