@@ -6,14 +6,18 @@
 // still differ from the target on one screen, groups them by the value (or pair of values) they
 // are to take, and splits each group into 4-connected areas. A fill paints a whole blank area at
 // once, so only the pixels that would let it leak are drawn: those next to a blank pixel that
-// must stay blank, and, between two areas, the pixels of the smaller one. Those pixels are
-// traced into polylines, which a dynamic programme writes in the cheapest mix of corner,
-// relative and absolute line commands; then every piece of an area still blank gets a fill.
-// Colours whose fills need no other colour's walls fill straight after their lines, sharing the
-// colour change. Two plans are tried: one visual pass that paints the priority screen with it,
-// then a priority pass for what differs there still (control lines, depth bands); or a visual
-// pass alone, then the whole priority screen. The shortest result that draws the target exactly
-// is kept. Editing runs the same plans from the drawing of the original picture's commands.
+// must stay blank, and, between two areas, the pixels of the smaller one. Small areas and pieces
+// of lines (areas one pixel thin) are drawn too, never filled. The pixels to draw are traced
+// into polylines, which a dynamic programme writes in the cheapest mix of corner, relative and
+// absolute line commands, taking straight runs of any length in one line as an artist draws
+// them; then every piece of an area still blank gets a fill. Where lines of two colours cross,
+// the colour on top is drawn last, so that the one beneath runs on through the crossing: the
+// colours are drawn bottom first, and a colour whose fills need no other colour's walls fills
+// straight after its lines, sharing the colour change. Two plans are tried: one visual pass that
+// paints the priority screen with it, then a priority pass for what differs there still
+// (control lines, depth bands); or a visual pass alone, then the whole priority screen. The
+// shortest result that draws the target exactly is kept. Editing runs the same plans from the
+// drawing of the original picture's commands.
 #include "agidata/picture_encode.h"
 
 #include <memory>

@@ -194,6 +194,61 @@ void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
     });
 }
 
+// Follows a path pixel by pixel from its first pixel and tells, at each pixel, whether one line
+// from the first pixel to it can draw every needed pixel of the path so far. A line of n steps
+// along its longer axis moves the shorter one by floor(k * m / n + 1/2) at step k (m the shorter
+// distance), so each needed pixel bounds the slope m / n from both sides; the line to a pixel
+// can do while its own slope lies within all the bounds met. (Whether it runs only over pixels
+// that may be covered is for the caller to see.) `longer` is 0 when the line runs across, 1
+// when down.
+struct StraightRun {
+    int longer;
+    Pixel first{};
+    int last_step = 0;  // of the last needed pixel taken
+    int direction = 0;  // of the longer axis, +1 or -1
+    int side = 0;       // of the shorter axis, once it moved
+    int low_num = -1;   // slope >= low_num / low_den
+    int low_den = 1;
+    int high_num = 1 << 20;  // slope < high_num / high_den
+    int high_den = 1;
+    bool broken = false;
+
+    bool take(Pixel p, bool needed) {
+        if (broken) return false;
+        const int along = longer == 0 ? p.x - first.x : p.y - first.y;
+        int across = longer == 0 ? p.y - first.y : p.x - first.x;
+        if (direction == 0) {
+            if (along == 0) return broken = needed, false;
+            direction = along < 0 ? -1 : 1;
+        }
+        const int steps = along * direction;
+        if (steps < last_step || (needed && steps == last_step)) return broken = needed, false;
+        if (across != 0) {
+            const int sign = across < 0 ? -1 : 1;
+            if (side == 0 && needed) side = sign;
+            if (side != 0 && sign != side) return broken = needed, false;
+            across = std::abs(across);
+        }
+        // A line whose two distances are equal runs across.
+        if (across > steps || (longer == 1 && across == steps)) return broken = needed, false;
+        if (needed) {
+            last_step = steps;
+            // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
+            if ((2 * across - 1) * low_den > low_num * 2 * steps) {
+                low_num = 2 * across - 1;
+                low_den = 2 * steps;
+            }
+            if ((2 * across + 1) * high_den < high_num * 2 * steps) {
+                high_num = 2 * across + 1;
+                high_den = 2 * steps;
+            }
+            if (low_num * high_den >= high_num * low_den) return broken = true, false;
+        }
+        // The line to p has the slope across / steps.
+        return across * low_den >= low_num * steps && across * high_den < high_num * steps;
+    }
+};
+
 // A cheaper choice of points along the path the greedy polyline draws: a dynamic programme
 // over the path's pixels, in the same forms as write_lines, where a step from one pixel to a
 // later one may be taken when its line runs only over pixels that may be covered and draws
@@ -225,47 +280,20 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
     std::vector<int> best_at(n, kNever);
     best_at[0] = 0;
     for (std::size_t a = 0; a + 1 < n; ++a) {
+        if (a > 0) best_at[a] = *std::min_element(cost[a].begin(), cost[a].end());
         if (best_at[a] >= kNever) continue;
         const Pixel from = pixel_at(path[a].at);
-        int misses = 0;
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
-             ++b) {
-            const Pixel to = pixel_at(path[b].at);
-            const int dx = to.x - from.x;
-            const int dy = to.y - from.y;
-            // A line sets one pixel a step and one more: too short for the needed pixels
-            // between, it need not be walked.
-            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
-            if (needed_between >
-                static_cast<std::uint32_t>(std::max(std::abs(dx), std::abs(dy))) + 1) {
-                ++misses;
-                continue;
-            }
-            // Needed pixels strictly between a and b that the line draws.
-            std::uint32_t drawn = 0;
-            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
-                if (!job.may_cover[at]) return false;
-                if (space.on_chain[at] == space.stamp) {
-                    const std::uint32_t k = space.chain_index[at];
-                    if (k > a && k < b && path[k].needed) ++drawn;
-                }
-                return true;
-            });
-            if (!inside || drawn != needed_between) {
-                ++misses;
-                continue;
-            }
-            misses = 0;
+        // `came` packs where the step came from and in which form: a * 8 + form, + 4 for a step
+        // that starts a new command there.
+        const int start = best_at[a] + 3;
+        const auto from_a = static_cast<std::uint32_t>(a * 8);
+        auto offer_step = [&](std::size_t b, int dx, int dy) {
             auto offer = [&](int form, int value, std::uint32_t came) {
                 if (value < cost[b][form]) {
                     cost[b][form] = value;
                     back[b][form] = came;
                 }
             };
-            // `came` packs where the step came from and in which form: a * 8 + form, + 4 for
-            // a step that starts a new command there.
-            const int start = best_at[a] + 3;
-            const auto from_a = static_cast<std::uint32_t>(a * 8);
             offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
             if (cost[a][kAbsolute] < kNever)
                 offer(kAbsolute, cost[a][kAbsolute] + 2, from_a + kAbsolute);
@@ -282,9 +310,62 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 offer(kDown, start + 1, from_a + 4 + kAcross);
                 if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
             }
+        };
+        // Whether the line from path[a] to path[b] runs only over pixels that may be covered and
+        // draws every needed pixel strictly between them.
+        auto draws_path = [&](std::size_t b, Pixel to) {
+            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
+            std::uint32_t drawn = 0;
+            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
+                if (!job.may_cover[at]) return false;
+                if (space.on_chain[at] == space.stamp) {
+                    const std::uint32_t k = space.chain_index[at];
+                    if (k > a && k < b && path[k].needed) ++drawn;
+                }
+                return true;
+            });
+            return inside && drawn == needed_between;
+        };
+        int misses = 0;
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
+             ++b) {
+            const Pixel to = pixel_at(path[b].at);
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            // A line sets one pixel a step and one more: too short for the needed pixels
+            // between, it need not be walked.
+            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
+            if (needed_between >
+                static_cast<std::uint32_t>(std::max(std::abs(dx), std::abs(dy))) + 1) {
+                ++misses;
+                continue;
+            }
+            if (!draws_path(b, to)) {
+                ++misses;
+                continue;
+            }
+            misses = 0;
+            offer_step(b, dx, dy);
         }
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
-            for (int f = 0; f < kForms; ++f) best_at[b] = std::min(best_at[b], cost[b][f]);
+        // Straight runs of any length, as an artist's long lines make: the farthest ends that
+        // the needed pixels allow, tried from the farthest.
+        constexpr int kLongStepsTried = 6;
+        StraightRun across{0, from};
+        StraightRun down{1, from};
+        std::vector<std::uint32_t>& ends = space.straight_ends;
+        ends.clear();
+        for (std::size_t b = a + 1; b < n && !(across.broken && down.broken); ++b) {
+            const Pixel to = pixel_at(path[b].at);
+            const bool straight_across = across.take(to, path[b].needed);
+            if (down.take(to, path[b].needed) || straight_across) {
+                ends.push_back(static_cast<std::uint32_t>(b));
+            }
+        }
+        int tried = 0;
+        for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
+            const Pixel to = pixel_at(path[*end].at);
+            ++tried;
+            if (draws_path(*end, to)) offer_step(*end, to.x - from.x, to.y - from.y);
         }
     }
     // Back from the end: the points where steps end.
@@ -377,11 +458,12 @@ void trace_from(Writer& w, const LineJob& job, TraceSpace& space, Pixel start) {
     need[offset_of(start)] = 0;
     Pixel at = start;
     for (;;) {
-        std::optional<Candidate> next = best_next_point(job, need, at);
+        std::optional<Candidate> next;
         if (const std::optional<Pixel> far = along_chain(job, space, at)) {
             const Candidate c = candidate(job, need, at, *far);
-            if (c.gain > 0 && (!next || better(c, *next))) next = c;
+            if (c.gain > 0) next = c;
         }
+        if (!next) next = best_next_point(job, need, at);
         if (!next) {
             // Round a corner of pixels that may not be covered: a few one-pixel steps, which
             // the programme below merges, cost less than a new command.

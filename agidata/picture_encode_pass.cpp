@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kSmallArea = 6;
+constexpr std::uint32_t kThinArea = 64;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -29,6 +30,11 @@ struct Colour {
     std::vector<std::uint32_t> needs;      // colours whose lines must come before these fills
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
+    // Colours whose lines pass under this colour's pixels (a pixel of this colour between two
+    // of theirs), with how often: drawn before this one, their lines can run straight on.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> over;
+    // Of those crossings, the ones whose lower colour has not drawn its lines yet.
+    std::uint32_t under_pending = 0;
     bool lines_done = false;
     bool fills_done = false;
 };
@@ -180,9 +186,24 @@ void choose_walls(PassState& s) {
         });
     }
     // A small area is drawn rather than filled: its pixels join the lines passing by for less
-    // than a fill's two bytes.
+    // than a fill's two bytes. So is a piece of a line (no two pixels side by side in both
+    // directions): drawn, the lines of other colours that cross it can run on through it.
+    std::vector<std::uint8_t> solid(s.area_size.size(), 0);
+    for (std::size_t at = s.first; at + kPictureWidth + 1 < s.last; ++at) {
+        if (s.roles[at] != kFill || at % kPictureWidth + 1 == kPictureWidth) continue;
+        const std::uint32_t id = s.area[at];
+        if (s.roles[at + 1] == kFill && s.area[at + 1] == id &&
+            s.roles[at + kPictureWidth] == kFill && s.area[at + kPictureWidth] == id &&
+            s.roles[at + kPictureWidth + 1] == kFill && s.area[at + kPictureWidth + 1] == id) {
+            solid[id] = 1;
+        }
+    }
     for (std::size_t at = s.first; at < s.last; ++at) {
-        if (s.roles[at] == kFill && s.area_size[s.area[at]] <= kSmallArea) s.roles[at] = kDraw;
+        if (s.roles[at] != kFill) continue;
+        const std::uint32_t id = s.area[at];
+        if (s.area_size[id] <= kSmallArea || (!solid[id] && s.area_size[id] <= kThinArea)) {
+            s.roles[at] = kDraw;
+        }
     }
 }
 
@@ -226,11 +247,54 @@ void gather_colours(PassState& s) {
     }
 }
 
+// Where one colour's line crosses another's, the one drawn last shows at the crossing pixel and
+// the other's line is broken there: drawn first, it can run on through the crossing, which the
+// later colour paints again. A pixel to draw between two pixels of another colour to draw
+// (across, down or diagonally) is such a crossing.
+void find_crossings(PassState& s) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;  // (upper, lower)
+    for (std::size_t at = s.first; at < s.last; ++at) {
+        if (s.roles[at] != kDraw) continue;
+        const Pixel p = pixel_at(at);
+        static constexpr int kSides[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+        for (const auto& side : kSides) {
+            const Pixel a{p.x - side[0], p.y - side[1]};
+            const Pixel b{p.x + side[0], p.y + side[1]};
+            if (a.x < 0 || b.x < 0 || a.x >= kPictureWidth || b.x >= kPictureWidth || a.y < 0 ||
+                b.y < 0 || a.y >= kPictureHeight || b.y >= kPictureHeight) {
+                continue;
+            }
+            const std::size_t oa = offset_of(a);
+            const std::size_t ob = offset_of(b);
+            if (s.roles[oa] != kDraw || s.roles[ob] != kDraw || s.keys[oa] != s.keys[ob] ||
+                s.keys[oa] == s.keys[at]) {
+                continue;
+            }
+            crossings.emplace_back(s.colour_of[s.keys[at]], s.colour_of[s.keys[oa]]);
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i < crossings.size();) {
+        std::size_t j = i;
+        while (j < crossings.size() && crossings[j] == crossings[i]) ++j;
+        Colour& upper = s.colours[crossings[i].first];
+        const auto count = static_cast<std::uint32_t>(j - i);
+        upper.over.emplace_back(crossings[i].second, count);
+        upper.under_pending += count;
+        i = j;
+    }
+}
+
 // The colour's lines and pens may run over its own pixels, and over pixels that other colours'
 // lines draw later.
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
     c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
+    for (Colour& other : s.colours) {
+        for (const auto& [lower, count] : other.over) {
+            if (&s.colours[lower] == &c) other.under_pending -= count;
+        }
+    }
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
     // `may_cover` is `redrawn_later` between colours.
@@ -287,9 +351,23 @@ bool is_erasing(const PassState& s, const Colour& c) {
     return c.key == s.blank;
 }
 
-// Colours whose fills can follow their lines at once come first, keeping one colour change
-// for both; when none can, the colour whose lines the most others wait for draws its lines and
-// fills later. Lines in the blank colour come last, as they would open walls.
+// Whether colour `a`'s lines go before `b`'s: the one fewer lines still to come pass under;
+// then one whose fills can follow at once; then one that keeps a screen's colour as it is;
+// then the one whose lines the most others' fills wait for.
+bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Colour& b) {
+    if (a.under_pending != b.under_pending) return a.under_pending < b.under_pending;
+    const bool a_ready = a.waiting_for == 0;
+    const bool b_ready = b.waiting_for == 0;
+    if (a_ready != b_ready) return a_ready;
+    const int a_changes = colour_changes(w, s.pass, a.key);
+    const int b_changes = colour_changes(w, s.pass, b.key);
+    if (a_changes != b_changes) return a_changes < b_changes;
+    return a.needed_by.size() > b.needed_by.size();
+}
+
+// The colours' lines in the order drawn_before gives; a colour whose fills wait for no other
+// colour's lines fills straight after its own, keeping one colour change for both, the others
+// fill once all lines are drawn. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     std::vector<std::uint8_t>& seen = s.seen;
     seen.assign(kPicturePixels, 0);
@@ -299,30 +377,14 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     }
     s.may_cover = s.redrawn_later;
     for (;;) {
-        Colour* ready = nullptr;
-        Colour* most_awaited = nullptr;
+        Colour* next = nullptr;
         for (Colour& c : s.colours) {
             if (c.lines_done || is_erasing(s, c)) continue;
-            if (c.waiting_for == 0) {
-                // Of the colours ready, one that keeps a screen's colour as it is saves a change.
-                if (!ready ||
-                    colour_changes(w, s.pass, c.key) < colour_changes(w, s.pass, ready->key)) {
-                    ready = &c;
-                }
-                continue;
-            }
-            if (!most_awaited || c.needed_by.size() > most_awaited->needed_by.size()) {
-                most_awaited = &c;
-            }
+            if (!next || drawn_before(w, s, c, *next)) next = &c;
         }
-        if (ready) {
-            write_colour_lines(w, s, *ready, space);
-            write_colour_fills(w, s, *ready, seen);
-        } else if (most_awaited) {
-            write_colour_lines(w, s, *most_awaited, space);
-        } else {
-            break;
-        }
+        if (!next) break;
+        write_colour_lines(w, s, *next, space);
+        if (next->waiting_for == 0) write_colour_fills(w, s, *next, seen);
     }
     for (Colour& c : s.colours) {
         if (!c.fills_done && !is_erasing(s, c)) write_colour_fills(w, s, c, seen);
@@ -365,6 +427,7 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
     find_areas(s);
     choose_walls(s);
     gather_colours(s);
+    find_crossings(s);
     write_colours(w, s, space.trace);
     for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
 }

@@ -85,6 +85,7 @@ struct TraceSpace {
     // The polyline being simplified: its pixels, and the dynamic programme's tables.
     std::vector<PathPixel> path;
     std::vector<std::uint32_t> needed_before;
+    std::vector<std::uint32_t> straight_ends;
     std::vector<std::array<int, 4>> cost;
     std::vector<std::array<std::uint32_t, 4>> back;
 };

@@ -40,17 +40,16 @@ struct ImportSettings {
 struct ImportResult {
     bool ok = false;
     std::vector<std::uint8_t> resource;
-    // One line each (without its line end): notes dropped, cut, raised, the rounding.
-    std::vector<std::string> reports;
+    // Lines, each with its line end: notes dropped, cut, raised, the rounding.
+    std::string report;
     // Why nothing was made, when !ok.
     std::string error;
 };
 
 ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings);
 
-// Reads a MIDI file for import_midi. With --to, a first reading keeps only the meta events, for
-// the tempo map, and the second then stores no channel message past that time: a minute of a
-// long piece is read without holding all of it.
+// Reads a MIDI file for import_midi. With --to, no channel message past that time is kept (the
+// tempo map is read first): a minute of a long piece is read without holding all of it.
 bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
                           midi::MidiFile& file, midi::ReadError& error);
 

@@ -6,6 +6,7 @@
 #include "agimidi/convert.h"
 #include "agimidi/import_notes.h"
 #include "agimidi/messages.h"
+#include "agimidi/report_line.h"
 #include "agimidi/sound_meta.h"
 #include "agimidi/sound_tables.h"
 
@@ -24,7 +25,6 @@ constexpr int kNowhere = -2;
 
 // A note on the grid of whole ticks, as it will be stored.
 struct Placed {
-    std::size_t source = 0;  // index into the notes
     std::int64_t start = 0;
     std::int64_t end = 0;
     struct Piece {
@@ -33,8 +33,9 @@ struct Placed {
         std::uint8_t attenuation;
     };
     Pieces<Piece> pieces;
-    double priority_pitch = 0;  // the note's key: higher first
-    int raw = -1;               // the stored note it is, unchanged
+    std::uint32_t source = 0;         // index into the notes
+    int raw = -1;                     // the stored note it is, unchanged
+    std::uint8_t priority_pitch = 0;  // the note's key: higher first
 };
 
 struct Import {
@@ -50,18 +51,44 @@ struct Import {
     double largest_rounding_at = 0;
 };
 
-std::string pitch_name(int key) {
+// A pitch as "C#4 (61)", kept in place: thousands are written in a long report.
+struct PitchName {
+    char text[16];
+    const char* c_str() const { return text; }
+};
+
+PitchName pitch_name(int key) {
     static constexpr const char* kNames[] = {"C",  "C#", "D",  "D#", "E",  "F",
                                              "F#", "G",  "G#", "A",  "A#", "B"};
-    return std::string(kNames[key % 12]) + std::to_string(key / 12 - 1) + " (" +
-           std::to_string(key) + ")";
+    PitchName name{};
+    char* out = name.text;
+    for (const char* c = kNames[key % 12]; *c != '\0'; ++c) *out++ = *c;
+    const int octave = key / 12 - 1;
+    if (octave < 0) *out++ = '-';
+    *out++ = static_cast<char>('0' + (octave < 0 ? -octave : octave));
+    *out++ = ' ';
+    *out++ = '(';
+    if (key >= 100) *out++ = static_cast<char>('0' + key / 100);
+    if (key >= 10) *out++ = static_cast<char>('0' + key / 10 % 10);
+    *out++ = static_cast<char>('0' + key % 10);
+    *out++ = ')';
+    return name;
 }
+
+constexpr std::size_t kLongestLine = 511;
 
 template <typename... Values>
 void report(Import& run, const char* format, Values... values) {
-    char line[512];
-    std::snprintf(line, sizeof line, format, values...);
-    run.result.reports.emplace_back(line);
+    // Room for about a line a note, which costs nothing until it is written: the report of a
+    // long piece is not copied as it grows.
+    if (run.result.report.empty()) run.result.report.reserve(80 * run.notes.size() + kLongestLine);
+    const ReportValue filled[] = {report_value(values)...};
+    const std::size_t start = run.result.report.size();
+    append_report_line(run.result.report, format, filled);
+    // A line is at most 511 bytes: only times given past any real length reach that.
+    if (run.result.report.size() - start > kLongestLine)
+        run.result.report.resize(start + kLongestLine);
+    run.result.report.push_back('\n');
 }
 
 double seconds(const Import& run, double ticks) {
@@ -150,6 +177,7 @@ struct StoredTimes {
 
 StoredTimes stored_times(const SoundVoice& stored, std::size_t voice) {
     StoredTimes times;
+    times.notes.reserve(stored.size());
     std::int64_t tick = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::int64_t end = tick + stored[i].duration;
@@ -196,7 +224,7 @@ std::optional<Placed> place(Import& run, std::size_t n, bool noise) {
     const double end = std::min(note.end, to);
     if (end < start || (end == start && note.start != note.end)) return {};
     Placed placed;
-    placed.source = n;
+    placed.source = static_cast<std::uint32_t>(n);
     placed.start = rounded(run, start - from);
     placed.end = rounded(run, end - from);
     placed.priority_pitch = note.key;
@@ -241,9 +269,11 @@ bool outranks(const Placed& a, const Placed& b) {
 // otherwise it is dropped. Zero-tick notes (kept only where they are stored notes) take no
 // voice's time.
 void allocate(Import& run, std::vector<Placed>& notes, std::span<const std::size_t> targets) {
-    std::stable_sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
+    // The notes come in the order of their source notes: that order breaks the last ties.
+    std::sort(notes.begin(), notes.end(), [](const Placed& a, const Placed& b) {
         if (a.start != b.start) return a.start < b.start;
-        return a.priority_pitch > b.priority_pitch;
+        if (a.priority_pitch != b.priority_pitch) return a.priority_pitch > b.priority_pitch;
+        return a.source < b.source;
     });
     for (std::size_t target : targets)
         run.voices[target].reserve(run.voices[target].size() + notes.size());
@@ -349,6 +379,8 @@ SoundVoice build_voice(Import& run, std::size_t v) {
     });
     const SoundVoice* stored = run.stored[v] ? &*run.stored[v] : nullptr;
     SoundVoice out;
+    // Commonly a note and a silence each, or the stored notes.
+    out.reserve(std::max(2 * placed.size(), stored ? stored->size() : 0));
     std::int64_t tick = 0;
     int last_raw = -1;        // the stored note placed last; -1 at the voice's start
     bool follows_raw = true;  // whether the last note placed was a stored one
@@ -411,14 +443,8 @@ double fits_up_to(const agidata::AgiSound& sound) {
 bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSettings& settings,
                           midi::MidiFile& file, midi::ReadError& error) {
     if (!settings.to_seconds) return midi::read_midi(bytes, file, error);
-    const auto no_channel_messages = [](std::size_t, const midi::Event& event) {
-        return !midi::is_channel_message(event);
-    };
-    if (!midi::read_midi(bytes, file, error, no_channel_messages)) return false;
-    const std::uint64_t last =
-        tick_at(make_tempo_map(file), *settings.to_seconds * kSoundTicksPerSecond);
-    return midi::read_midi(bytes, file, error, [&](std::size_t, const midi::Event& event) {
-        return !midi::is_channel_message(event) || event.tick <= last;
+    return midi::read_midi_up_to(bytes, file, error, [&](const midi::MidiFile& tempos) {
+        return tick_at(make_tempo_map(tempos), *settings.to_seconds * kSoundTicksPerSecond);
     });
 }
 
@@ -447,7 +473,11 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
 
     std::array<std::vector<Placed>, kSoundVoices> fixed;
     std::vector<Placed> pool;
-    pool.reserve(run.notes.size());
+    pool.reserve(static_cast<std::size_t>(std::count(where.begin(), where.end(), kTonePool)));
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        fixed[v].reserve(
+            static_cast<std::size_t>(std::count(where.begin(), where.end(), static_cast<int>(v))));
+    }
     for (std::size_t n = 0; n < run.notes.size(); ++n) {
         const SourceNote& note = run.notes[n];
         if (where[n] == kNowhere) {
@@ -518,16 +548,19 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
         result.error = line;
         return result;
     }
-    result.resource = agidata::write_agi_sound(sound);
+    // The layout the sound came in, where it still holds these notes.
+    bool in_layout = false;
     if (!file.tracks.empty()) {
         for (const midi::Event& event : file.tracks[0].events) {
-            if (std::optional<std::vector<std::uint8_t>> layout =
+            if (const std::optional<std::span<const std::uint8_t>> layout =
                     read_layout(file.tracks[0], event)) {
-                if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
+                in_layout = agidata::reads_as(*layout, sound);
+                if (in_layout) result.resource.assign(layout->begin(), layout->end());
                 break;
             }
         }
     }
+    if (!in_layout) result.resource = agidata::write_agi_sound(sound);
     result.ok = true;
     return result;
 }

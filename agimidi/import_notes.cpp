@@ -22,11 +22,31 @@ struct ChannelState {
     std::vector<std::size_t> sounding;  // indexes of its notes not yet ended
 };
 
-struct EventRef {
+// A track's next channel message to be looked at, and its time in sound ticks.
+struct TrackCursor {
     std::uint64_t tick;
+    double at;
     std::size_t track;
     std::size_t index;
 };
+
+bool comes_later(const TrackCursor& a, const TrackCursor& b) {
+    return a.tick != b.tick ? a.tick > b.tick : a.track > b.track;
+}
+
+// Moves `cursor` to the track's first channel message from `index` on; false when there is
+// none, or it is past `until`.
+bool advance(const midi::Track& track, const TempoMap& map, std::optional<double> until,
+             TrackCursor& cursor, std::size_t index) {
+    while (index < track.events.size() && !midi::is_channel_message(track.events[index])) {
+        ++index;
+    }
+    if (index == track.events.size()) return false;
+    cursor.tick = track.events[index].tick;
+    cursor.at = sound_ticks_at(map, cursor.tick);
+    cursor.index = index;
+    return !until || cursor.at <= *until;
+}
 
 double note_number(const ChannelState& channel, std::uint8_t key) {
     return key + (channel.bend - kBendCentre) * channel.bend_range / kBendCentre;
@@ -143,28 +163,26 @@ std::uint64_t tick_at(const TempoMap& map, double sound_ticks) {
 
 std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap& map,
                                       std::optional<double> until) {
-    std::vector<EventRef> order;
-    std::size_t events = 0;
-    for (const midi::Track& track : file.tracks) events += track.events.size();
-    order.reserve(events);
     std::uint64_t file_end = 0;
-    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
-        const midi::Track& track = file.tracks[t];
+    std::size_t note_ons = 0;
+    for (const midi::Track& track : file.tracks) {
         file_end = std::max(file_end, track.end_tick);
-        for (std::size_t i = 0; i < track.events.size(); ++i) {
-            const midi::Event& event = track.events[i];
-            if (!midi::is_channel_message(event)) continue;
-            if (until && sound_ticks_at(map, event.tick) > *until) break;
-            order.push_back({event.tick, t, i});
+        for (const midi::Event& event : track.events) {
+            note_ons += midi::kind_of(event) == midi::kNoteOn && event.data2 > 0;
         }
     }
-    // In time order; at one time, track by track in file order.
-    std::sort(order.begin(), order.end(), [](const EventRef& a, const EventRef& b) {
-        return std::tie(a.tick, a.track, a.index) < std::tie(b.tick, b.track, b.index);
-    });
+    // The tracks' channel messages merged in time order; at one time, track by track in file
+    // order. Each track is in time order already: the next of each waits in a heap.
+    std::vector<TrackCursor> next;
+    next.reserve(file.tracks.size());
+    for (std::size_t t = 0; t < file.tracks.size(); ++t) {
+        TrackCursor cursor{0, 0, t, 0};
+        if (advance(file.tracks[t], map, until, cursor, 0)) next.push_back(cursor);
+    }
+    std::make_heap(next.begin(), next.end(), comes_later);
 
     std::vector<SourceNote> notes;
-    notes.reserve(order.size() / 2);
+    notes.reserve(note_ons);
     std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
     // Notes begun and not yet ended, in the order they began: a note-off ends the first of
@@ -175,17 +193,25 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
         std::vector<std::size_t>& sounding = channels[notes[n].channel].sounding;
         sounding.erase(std::find(sounding.begin(), sounding.end(), n));
     };
-    for (const EventRef& ref : order) {
-        const midi::Event& event = file.tracks[ref.track].events[ref.index];
+    while (!next.empty()) {
+        std::pop_heap(next.begin(), next.end(), comes_later);
+        const TrackCursor ref = next.back();
+        const midi::Track& track = file.tracks[ref.track];
+        if (advance(track, map, until, next.back(), ref.index + 1)) {
+            std::push_heap(next.begin(), next.end(), comes_later);
+        } else {
+            next.pop_back();
+        }
+        const midi::Event& event = track.events[ref.index];
+        const double at = ref.at;
         const std::uint8_t c = midi::channel_of(event);
         ChannelState& channel = channels[c];
-        const double at = sound_ticks_at(map, event.tick);
         const std::uint8_t kind = midi::kind_of(event);
         const bool note_on = kind == midi::kNoteOn && event.data2 > 0;
         const bool note_off = kind == midi::kNoteOff || (kind == midi::kNoteOn && event.data2 == 0);
         if (note_on) {
             SourceNote note;
-            note.track = ref.track;
+            note.track = static_cast<std::uint32_t>(ref.track);
             note.channel = c;
             note.key = event.data1;
             note.velocity = event.data2;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,27 +14,29 @@
 namespace agimidi {
 
 // A short list that keeps its first entry in place: nearly every note has one piece, and so
-// needs no allocation of its own (tens of thousands of notes are read at once).
+// needs no allocation of its own and no more room than the piece and two words (tens of
+// thousands of notes are read at once).
 template <typename T>
 struct Pieces {
     std::size_t count = 0;
     T first{};
-    std::vector<T> more;
+    std::unique_ptr<std::vector<T>> more;
 
     std::size_t size() const { return count; }
     bool empty() const { return count == 0; }
-    const T& operator[](std::size_t i) const { return i == 0 ? first : more[i - 1]; }
-    T& back() { return count == 1 ? first : more.back(); }
-    const T& back() const { return count == 1 ? first : more.back(); }
+    const T& operator[](std::size_t i) const { return i == 0 ? first : (*more)[i - 1]; }
+    T& back() { return count == 1 ? first : more->back(); }
+    const T& back() const { return count == 1 ? first : more->back(); }
     void push_back(const T& value) {
         if (count++ == 0) {
             first = value;
-        } else {
-            more.push_back(value);
+            return;
         }
+        if (!more) more = std::make_unique<std::vector<T>>();
+        more->push_back(value);
     }
     void pop_back() {
-        if (count-- > 1) more.pop_back();
+        if (count-- > 1) more->pop_back();
     }
 };
 
@@ -45,14 +48,14 @@ struct NotePiece {
 };
 
 struct SourceNote {
-    std::size_t track = 0;
+    double start = 0;  // sound ticks
+    double end = 0;
+    Pieces<NotePiece> pieces;  // the first starts with the note
+    std::uint32_t track = 0;
     std::uint8_t channel = 0;
     std::uint8_t key = 0;
     std::uint8_t velocity = 0;
-    double start = 0;  // sound ticks
-    double end = 0;
     bool unended = false;
-    Pieces<NotePiece> pieces;  // the first starts with the note
 };
 
 // Converts MIDI ticks to sound ticks through the file's tempo changes.

@@ -69,18 +69,22 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
         return {};
     }
     ImportResult result = import_midi(file, settings.import);
-    if (!result.ok) result.reports.push_back(result.error);
-    // A report may run to thousands of lines: written at once, not line by line to the
-    // unbuffered standard error.
+    if (!result.ok) result.report.append(result.error).push_back('\n');
+    // A report may run to thousands of lines: written in large pieces, not line by line to
+    // the unbuffered standard error.
     const std::string prefix = "agimidi: " + path + ": ";
-    std::size_t size = 0;
-    for (const std::string& line : result.reports) size += prefix.size() + line.size() + 1;
-    std::string report;
-    report.reserve(size);
-    for (const std::string& line : result.reports) {
-        report.append(prefix).append(line).append("\n");
+    constexpr std::size_t kPiece = 1 << 16;
+    std::string piece;
+    piece.reserve(kPiece);
+    for (std::size_t at = 0; at < result.report.size();) {
+        const std::size_t end = result.report.find('\n', at) + 1;
+        piece.append(prefix).append(result.report, at, end - at);
+        at = end;
+        if (piece.size() >= kPiece - 1024 || at == result.report.size()) {
+            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            piece.clear();
+        }
     }
-    std::fwrite(report.data(), 1, report.size(), stderr);
     if (!result.ok) return {};
     return OutputFile{output, std::move(result.resource)};
 }

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (result.ok) __builtin_trap();
         return 0;
     }
-    if (!result.ok || !result.reports.empty() ||
+    if (!result.ok || !result.report.empty() ||
         !std::equal(result.resource.begin(), result.resource.end(), resource.begin(),
                     resource.end())) {
         __builtin_trap();

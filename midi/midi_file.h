@@ -78,6 +78,10 @@ std::span<const std::uint8_t> payload_of(const Track& track, const Event& event)
 // track's events.
 Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload);
 
+// Gives `event` pointing at the track's payload bytes from `from` to their end: for a payload
+// appended to them in place.
+Event with_payload_from(const Track& track, Event event, std::size_t from);
+
 struct MidiFile {
     std::uint16_t format = 1;
     std::uint16_t ticks_per_quarter = 480;
@@ -96,12 +100,14 @@ struct ReadError {
 // File or is cut short, a chunk whose length runs past the end, format 2, time in SMPTE frames,
 // a running status with no status before it, a variable-length number of more than 4 bytes, and
 // an event that runs past its track. Never reads outside `bytes`.
-//
-// With `keep`, only the events it accepts (given the track's number from 0) are stored; the
-// whole file is read and checked all the same.
-using KeepEvent = std::function<bool(std::size_t track, const Event& event)>;
-bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
-               const KeepEvent& keep = {});
+bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error);
+
+// Reads and checks the whole file as read_midi does, but keeps of the channel messages only
+// those up to the tick that `last_tick` gives, asked once with the file read without any: the
+// start of a long piece is read without holding all of it.
+using LastTick = std::function<std::uint64_t(const MidiFile& without_channel_messages)>;
+bool read_midi_up_to(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
+                     const LastTick& last_tick);
 
 // The file's bytes: the header, then each track with its events' delta times, running status
 // for channel messages, and its end-of-track event at the later of `end_tick` and its last

@@ -4,6 +4,27 @@
 
 namespace midi {
 
+std::span<const std::uint8_t> payload_of(const Track& track, const Event& event) {
+    if (event.payload_at > track.payloads.size() ||
+        track.payloads.size() - event.payload_at < event.payload_size) {
+        return {};
+    }
+    return std::span<const std::uint8_t>(track.payloads)
+        .subspan(event.payload_at, event.payload_size);
+}
+
+Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload) {
+    const std::size_t from = track.payloads.size();
+    track.payloads.insert(track.payloads.end(), payload.begin(), payload.end());
+    return with_payload_from(track, event, from);
+}
+
+Event with_payload_from(const Track& track, Event event, std::size_t from) {
+    event.payload_at = static_cast<std::uint32_t>(from);
+    event.payload_size = static_cast<std::uint32_t>(track.payloads.size() - from);
+    return event;
+}
+
 namespace {
 
 // A bounds-checked cursor over the file. The first fault sets `error` and every later read
@@ -68,14 +89,22 @@ std::size_t data_bytes(std::uint8_t status) {
     return kind == kProgramChange || kind == 0xD0 ? 1 : 2;
 }
 
-bool read_track(Reader& reader, Track& track, std::size_t number, const KeepEvent& keep) {
+// What read_track keeps of a track: its channel messages or not, and no event after
+// `last_tick` (the track is read only that far).
+struct TrackPart {
+    bool channel_messages = true;
+    std::uint64_t last_tick = UINT64_MAX;
+};
+
+bool read_track(Reader& reader, Track& track, const TrackPart& part) {
     // Most events take three or four bytes.
-    if (!keep) track.events.reserve(reader.left() / 3);
+    if (part.channel_messages) track.events.reserve(reader.left() / 3);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (reader.left() > 0) {
         Event event;
         tick += reader.variable_length("an event's delta time");
+        if (tick > part.last_tick) return !reader.failed;
         event.tick = tick;
         const std::size_t status_at = reader.at;
         std::uint8_t first = reader.byte("an event");
@@ -102,6 +131,7 @@ bool read_track(Reader& reader, Track& track, std::size_t number, const KeepEven
                 }
                 (i == 0 ? event.data1 : event.data2) = value;
             }
+            if (!part.channel_messages) continue;
         } else if (event.status == kMeta || event.status == kSysEx ||
                    event.status == kSysExContinued) {
             if (event.status == kMeta) event.data1 = reader.byte("a meta event");
@@ -122,37 +152,16 @@ bool read_track(Reader& reader, Track& track, std::size_t number, const KeepEven
             return reader.fail(status_at,
                                "status byte " + hex(event.status) + " does not belong in a file");
         }
-        if (keep && !keep(number, event)) {
-            // Its bytes, kept as it was read, go again.
-            if (event.payload_size > 0) track.payloads.resize(event.payload_at);
-            continue;
-        }
         track.events.push_back(event);
     }
     track.end_tick = tick;
     return !reader.failed;
 }
 
-}  // namespace
-
-std::span<const std::uint8_t> payload_of(const Track& track, const Event& event) {
-    if (event.payload_at > track.payloads.size() ||
-        track.payloads.size() - event.payload_at < event.payload_size) {
-        return {};
-    }
-    return std::span<const std::uint8_t>(track.payloads)
-        .subspan(event.payload_at, event.payload_size);
-}
-
-Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload) {
-    event.payload_at = static_cast<std::uint32_t>(track.payloads.size());
-    event.payload_size = static_cast<std::uint32_t>(payload.size());
-    track.payloads.insert(track.payloads.end(), payload.begin(), payload.end());
-    return event;
-}
-
-bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
-               const KeepEvent& keep) {
+// Reads the header and the track chunks, reading each track as `part` says; `chunks` gets
+// where each track's bytes lie.
+bool read_file(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
+               const TrackPart& part, std::vector<std::pair<std::size_t, std::size_t>>* chunks) {
     file = {};
     Reader reader{bytes, 0, bytes.size(), error};
     if (bytes.size() < 4 || bytes[0] != 'M' || bytes[1] != 'T' || bytes[2] != 'h' ||
@@ -205,11 +214,49 @@ bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& e
         }
         reader.end = reader.at + length;
         if (is_track) {
+            if (chunks) chunks->emplace_back(reader.at, reader.end);
             Track track;
-            if (!read_track(reader, track, file.tracks.size(), keep)) return false;
+            if (!read_track(reader, track, part)) return false;
             file.tracks.push_back(std::move(track));
         }
         reader.at = reader.end;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_midi(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error) {
+    return read_file(bytes, file, error, {}, nullptr);
+}
+
+bool read_midi_up_to(std::span<const std::uint8_t> bytes, MidiFile& file, ReadError& error,
+                     const LastTick& last_tick) {
+    // The whole file is checked, and its other events kept, before any channel message.
+    MidiFile others;
+    std::vector<std::pair<std::size_t, std::size_t>> chunks;
+    if (!read_file(bytes, others, error, {false, UINT64_MAX}, &chunks)) {
+        file = {};
+        return false;
+    }
+    const TrackPart part{true, last_tick(others)};
+    file = {};
+    file.format = others.format;
+    file.ticks_per_quarter = others.ticks_per_quarter;
+    file.tracks.resize(others.tracks.size());
+    for (std::size_t t = 0; t < chunks.size(); ++t) {
+        Track& track = file.tracks[t];
+        Reader reader{bytes, chunks[t].first, chunks[t].second, error};
+        if (!read_track(reader, track, part)) return false;
+        // The events after the part read: all but channel messages, as the first reading kept
+        // them.
+        const Track& rest = others.tracks[t];
+        for (const Event& event : rest.events) {
+            if (event.tick > part.last_tick) {
+                track.events.push_back(with_payload(track, event, payload_of(rest, event)));
+            }
+        }
+        track.end_tick = rest.end_tick;
     }
     return true;
 }

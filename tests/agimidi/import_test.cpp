@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "agidata/agi_sound.h"
+#include "agimidi/messages.h"
+#include "agimidi/report_line.h"
 #include "agimidi/run.h"
 #include "midi/midi_file.h"
 #include "tests/agimidi/agimidi_support.h"
@@ -72,9 +75,7 @@ std::vector<Heard> heard(const Bytes& resource, std::size_t voice) {
 }
 
 bool reported(const agimidi::ImportResult& result, const std::string& part) {
-    return std::any_of(result.reports.begin(), result.reports.end(), [&](const std::string& line) {
-        return line.find(part) != std::string::npos;
-    });
+    return result.report.find(part) != std::string::npos;
 }
 
 // A4 = 440 Hz: divider 254 (3579545 / 32 / 254 = 440.4 Hz).
@@ -94,7 +95,7 @@ TEST(Import, HighestNotesTakeTheVoicesThenTheNewest) {
     EXPECT_TRUE(reported(result, "0.000 s: channel 1, A3 (57): dropped"));
     EXPECT_TRUE(reported(result, "0.000 s: channel 1, C4 (60): cut at 0.083 s"));
     EXPECT_TRUE(reported(result, "0.100 s: channel 1, D3 (50): dropped"));
-    EXPECT_EQ(result.reports.size(), 3u);
+    EXPECT_EQ(std::count(result.report.begin(), result.report.end(), '\n'), 3);
     EXPECT_EQ(heard(result.resource, 0), (std::vector<Heard>{{0, 10, kA4}}));
     EXPECT_EQ(heard(result.resource, 2).size(), 2u);  // C4 cut, then C5
     EXPECT_EQ(heard(result.resource, 2)[0].duration, 5);
@@ -227,3 +228,35 @@ TEST(ImportRun, WritesSndFilesAllOrNothing) {
 }
 
 }  // namespace
+
+TEST(ReportLine, FilledAsPrintfFillsIt) {
+    // Times at the halves of the last digit, either side of them, negative, large and tiny.
+    const double times[] = {0,      -0.0,     0.0005,  0.0015, 0.0025,  1.0625,  2.5 / 60,
+                            1e-300, 123.4565, -0.0004, 7e15,   1.0 / 3, 59.9995, 1e300};
+    for (const double time : times) {
+        for (const int channel : {1, 10, 16}) {
+            char expected[1024];
+            std::snprintf(expected, sizeof expected, agimidi::text::kCut, time, channel, "A#4 (70)",
+                          time * 7);
+            std::string line;
+            const agimidi::ReportValue values[] = {
+                agimidi::report_value(time), agimidi::report_value(channel),
+                agimidi::report_value("A#4 (70)"), agimidi::report_value(time * 7)};
+            agimidi::append_report_line(line, agimidi::text::kCut, values);
+            EXPECT_EQ(line, expected);
+        }
+        char expected[1024];
+        std::snprintf(expected, sizeof expected, agimidi::text::kRounding, time, time);
+        std::string line = "before: ";
+        const agimidi::ReportValue values[] = {agimidi::report_value(time),
+                                               agimidi::report_value(time)};
+        agimidi::append_report_line(line, agimidi::text::kRounding, values);
+        EXPECT_EQ(line, std::string("before: ") + expected);
+    }
+    char expected[1024];
+    std::snprintf(expected, sizeof expected, agimidi::text::kDroppedDrums, std::size_t{12345});
+    std::string line;
+    const agimidi::ReportValue count[] = {agimidi::report_value(std::size_t{12345})};
+    agimidi::append_report_line(line, agimidi::text::kDroppedDrums, count);
+    EXPECT_EQ(line, expected);
+}

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -123,6 +124,56 @@ TEST(MidiRead, MalformedFilesAreRefusedWithTheOffset) {
         EXPECT_EQ(error.offset, c.offset) << error.message;
         EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
     }
+}
+
+TEST(MidiRead, UpToATickKeepsEverythingButLaterChannelMessages) {
+    // Two tracks of channel messages, meta and system exclusive events, at ticks 0 to 480.
+    Bytes bytes =
+        with_track(header(1, 2, 96), {0x00, 0x90, 60,   100,  0x10, 64,   90,   0x81, 0x00, 60,
+                                      0,    0x00, 0xF0, 0x02, 0x7E, 0xF7, 0x00, 0xFF, 0x01, 0x01,
+                                      'x',  0x00, 64,   0,    0x00, 0xFF, 0x2F, 0x00});
+    bytes = with_track(bytes, {0x00, 0xC3, 5, 0x83, 0x60, 0xE3, 0x00, 0x40});
+    midi::MidiFile whole;
+    midi::ReadError error;
+    ASSERT_TRUE(midi::read_midi(bytes, whole, error));
+    for (const std::uint64_t last : {0u, 16u, 144u, 480u}) {
+        SCOPED_TRACE(last);
+        midi::MidiFile part;
+        ASSERT_TRUE(midi::read_midi_up_to(bytes, part, error, [&](const midi::MidiFile& others) {
+            // Asked with the file's other events only.
+            for (const midi::Track& track : others.tracks) {
+                for (const midi::Event& event : track.events) {
+                    EXPECT_FALSE(midi::is_channel_message(event));
+                }
+            }
+            return last;
+        }));
+        ASSERT_EQ(part.tracks.size(), 2u);
+        for (std::size_t t = 0; t < 2; ++t) {
+            std::vector<std::tuple<std::uint64_t, std::uint8_t, std::uint8_t, Bytes>> expected;
+            std::vector<std::tuple<std::uint64_t, std::uint8_t, std::uint8_t, Bytes>> read;
+            for (const midi::Event& e : whole.tracks[t].events) {
+                if (midi::is_channel_message(e) && e.tick > last) continue;
+                const std::span<const std::uint8_t> p = midi::payload_of(whole.tracks[t], e);
+                expected.emplace_back(e.tick, e.status, e.data1, Bytes(p.begin(), p.end()));
+            }
+            for (const midi::Event& e : part.tracks[t].events) {
+                const std::span<const std::uint8_t> p = midi::payload_of(part.tracks[t], e);
+                read.emplace_back(e.tick, e.status, e.data1, Bytes(p.begin(), p.end()));
+            }
+            EXPECT_EQ(read, expected);
+            EXPECT_EQ(part.tracks[t].end_tick, whole.tracks[t].end_tick);
+        }
+    }
+    // A fault past the part kept is found all the same.
+    bytes.insert(bytes.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 3, 0x83, 0x60, 0xF8});
+    bytes[11] = 3;
+    midi::MidiFile part;
+    EXPECT_FALSE(midi::read_midi_up_to(bytes, part, error, [](const midi::MidiFile&) {
+        ADD_FAILURE() << "asked for a file that does not read";
+        return std::uint64_t{0};
+    }));
+    EXPECT_NE(error.message.find("0xF8 does not belong"), std::string::npos) << error.message;
 }
 
 TEST(MidiWrite, VariableLengthNumbers) {

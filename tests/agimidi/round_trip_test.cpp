@@ -23,7 +23,7 @@ void expect_round_trip(const Bytes& sound, const std::string& name) {
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.resource, sound);
     // Nothing was dropped, cut or rounded.
-    EXPECT_TRUE(result.reports.empty()) << result.reports.front();
+    EXPECT_EQ(result.report, "");
 }
 
 TEST(RoundTrip, TheExamplesSounds) {
