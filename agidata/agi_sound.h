@@ -54,6 +54,12 @@ AgiSound read_agi_sound(std::span<const std::uint8_t> data);
 // kLargestSound (see agi_sound_size).
 std::vector<std::uint8_t> write_agi_sound(const AgiSound& sound);
 
+// True when `data` is byte for byte what write_agi_sound(sound) gives.
+bool is_plain_layout(std::span<const std::uint8_t> data, const AgiSound& sound);
+
+// True when read_agi_sound(data) gives `sound` (found without making it).
+bool reads_as(std::span<const std::uint8_t> data, const AgiSound& sound);
+
 // The number of bytes write_agi_sound gives for voices of these lengths.
 std::size_t agi_sound_size(std::span<const std::size_t, kSoundVoices> note_counts);
 

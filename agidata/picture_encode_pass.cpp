@@ -61,6 +61,9 @@ struct PassState {
     std::vector<std::uint8_t>& redrawn_later;
     std::vector<std::uint8_t>& may_cover;
     std::vector<std::uint8_t>& seen;
+    std::vector<std::uint32_t>& stack;
+    std::vector<Pixel>& seeds;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits;
     std::vector<Colour> colours;
 };
 
@@ -129,9 +132,11 @@ void for_each_neighbour(std::size_t at, Visit&& visit) {
     if (at + kPictureWidth < kPicturePixels) visit(at + kPictureWidth);
 }
 
+// The per-pixel tables are kLeave, kNone or 0 outside the pass's rows between passes: each pass
+// sets its rows and gives them back so (clear_rows), rather than clearing whole screens.
 void assign_roles(PassState& s) {
     s.keys.resize(kPicturePixels);
-    s.roles.assign(kPicturePixels, kLeave);
+    s.roles.resize(kPicturePixels, kLeave);
     for (std::size_t at = s.first; at < s.last; ++at) {
         s.keys[at] = key_of(s.pass, s.target, at);
         const std::uint8_t wanted = tested(s, s.target, at);
@@ -142,9 +147,9 @@ void assign_roles(PassState& s) {
 
 // Labels the 4-connected areas of kFill pixels of one key.
 void find_areas(PassState& s) {
-    s.area.assign(kPicturePixels, kNone);
+    s.area.resize(kPicturePixels, kNone);
     s.area_size.clear();
-    std::vector<std::uint32_t> stack;
+    std::vector<std::uint32_t>& stack = s.stack;
     for (std::size_t start = s.first; start < s.last; ++start) {
         if (s.roles[start] != kFill || s.area[start] != kNone) continue;
         const auto id = static_cast<std::uint32_t>(s.area_size.size());
@@ -233,7 +238,8 @@ void gather_colours(PassState& s) {
         }
     }
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits = s.waits;
+    waits.clear();
     for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
@@ -317,8 +323,9 @@ void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
 void write_colour_fills(Writer& w, PassState& s, Colour& c, std::vector<std::uint8_t>& seen) {
     c.fills_done = true;
     if (c.filled.empty()) return;
-    std::vector<Pixel> seeds;
-    std::vector<std::uint32_t> stack;
+    std::vector<Pixel>& seeds = s.seeds;
+    std::vector<std::uint32_t>& stack = s.stack;
+    seeds.clear();
     const std::uint8_t blank = s.blank;
     auto open = [&](std::size_t at) {
         return !seen[at] && s.keys[at] == c.key && s.roles[at] == kFill &&
@@ -378,12 +385,13 @@ bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Co
 // fill once all lines are drawn. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     std::vector<std::uint8_t>& seen = s.seen;
-    seen.assign(kPicturePixels, 0);
-    s.redrawn_later.assign(kPicturePixels, 0);
+    seen.resize(kPicturePixels, 0);
+    s.redrawn_later.resize(kPicturePixels, 0);
+    s.may_cover.resize(kPicturePixels, 0);
     for (std::size_t at = s.first; at < s.last; ++at) {
         s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
+        s.may_cover[at] = s.redrawn_later[at];
     }
-    s.may_cover = s.redrawn_later;
     for (;;) {
         Colour* next = nullptr;
         for (Colour& c : s.colours) {
@@ -399,6 +407,16 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     }
     for (Colour& c : s.colours) {
         if (is_erasing(s, c)) write_colour_lines(w, s, c, space);
+    }
+}
+
+void clear_rows(PassState& s) {
+    const auto first = static_cast<std::ptrdiff_t>(s.first);
+    const auto last = static_cast<std::ptrdiff_t>(s.last);
+    std::fill(s.roles.begin() + first, s.roles.begin() + last, kLeave);
+    std::fill(s.area.begin() + first, s.area.begin() + last, kNone);
+    for (auto* table : {&s.redrawn_later, &s.may_cover, &s.seen}) {
+        std::fill(table->begin() + first, table->begin() + last, 0);
     }
 }
 
@@ -430,6 +448,9 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
                 p.redrawn_later,
                 p.may_cover,
                 p.seen,
+                p.stack,
+                p.seeds,
+                p.waits,
                 {}};
     assign_roles(s);
     find_areas(s);
@@ -438,6 +459,7 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
     find_crossings(s);
     write_colours(w, s, space.trace);
     for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
+    clear_rows(s);
 }
 
 }  // namespace agidata::picture

@@ -26,14 +26,14 @@ void add_meta(midi::Track& track, std::uint8_t type, std::span<const std::uint8_
 
 midi::Track tempo_track(std::span<const std::uint8_t> resource, const agidata::AgiSound& sound) {
     midi::Track track;
+    track.events.reserve(3);
     const std::uint8_t tempo[] = {kMicrosecondsPerQuarter >> 16 & 0xFF,
                                   kMicrosecondsPerQuarter >> 8 & 0xFF,
                                   kMicrosecondsPerQuarter & 0xFF};
     add_meta(track, midi::kMetaTempo, tempo);
     const std::uint8_t four_four[] = {4, 2, 24, 8};
     add_meta(track, midi::kMetaTimeSignature, four_four);
-    const std::vector<std::uint8_t> plain = agidata::write_agi_sound(sound);
-    if (!std::equal(plain.begin(), plain.end(), resource.begin(), resource.end())) {
+    if (!agidata::is_plain_layout(resource, sound)) {
         track.events.push_back(layout_event(track, resource));
     }
     return track;
@@ -58,6 +58,8 @@ midi::Track voice_track(std::size_t voice, const agidata::SoundVoice& notes) {
     // A name, the channel's set-up, the stored notes, then at most three events a note.
     track.events.reserve(10 + 3 * notes.size());
     const std::string_view name = kTrackNames[voice];
+    // The name, then the stored notes' tag, kind, voice and five bytes a note.
+    track.payloads.reserve(name.size() + 6 + agidata::kSoundNoteSize * notes.size());
     add_meta(track, midi::kMetaTrackName,
              std::span(reinterpret_cast<const std::uint8_t*>(name.data()), name.size()));
     start_channel(track, channel);
@@ -104,6 +106,7 @@ midi::MidiFile export_sound(std::span<const std::uint8_t> resource) {
     midi::MidiFile file;
     file.format = 1;
     file.ticks_per_quarter = kTicksPerQuarter;
+    file.tracks.reserve(1 + agidata::kSoundVoices);
     file.tracks.push_back(tempo_track(resource, sound));
     for (std::size_t v = 0; v < agidata::kSoundVoices; ++v) {
         file.tracks.push_back(voice_track(v, sound.voices[v]));

@@ -79,6 +79,9 @@ constexpr std::size_t kLongestLine = 511;
 
 template <typename... Values>
 void report(Import& run, const char* format, Values... values) {
+    // Room for about a line a note, which costs nothing until it is written: the report of a
+    // long piece is not copied as it grows.
+    if (run.result.report.empty()) run.result.report.reserve(80 * run.notes.size() + kLongestLine);
     const ReportValue filled[] = {report_value(values)...};
     const std::size_t start = run.result.report.size();
     append_report_line(run.result.report, format, filled);
@@ -174,6 +177,7 @@ struct StoredTimes {
 
 StoredTimes stored_times(const SoundVoice& stored, std::size_t voice) {
     StoredTimes times;
+    times.notes.reserve(stored.size());
     std::int64_t tick = 0;
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::int64_t end = tick + stored[i].duration;
@@ -375,6 +379,8 @@ SoundVoice build_voice(Import& run, std::size_t v) {
     });
     const SoundVoice* stored = run.stored[v] ? &*run.stored[v] : nullptr;
     SoundVoice out;
+    // Commonly a note and a silence each, or the stored notes.
+    out.reserve(std::max(2 * placed.size(), stored ? stored->size() : 0));
     std::int64_t tick = 0;
     int last_raw = -1;        // the stored note placed last; -1 at the voice's start
     bool follows_raw = true;  // whether the last note placed was a stored one
@@ -449,9 +455,6 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
     std::optional<double> until;
     if (settings.to_seconds) until = *settings.to_seconds * kSoundTicksPerSecond;
     run.notes = collect_notes(file, map, until);
-    // Room for about a line a note, which costs nothing until it is written: the report of a
-    // long piece is not copied as it grows.
-    result.report.reserve(80 * run.notes.size());
     if (settings.from_seconds) run.offset = *settings.from_seconds * kSoundTicksPerSecond;
     for (const SourceNote& note : run.notes) {
         if (note.unended) {
@@ -470,7 +473,11 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
 
     std::array<std::vector<Placed>, kSoundVoices> fixed;
     std::vector<Placed> pool;
-    pool.reserve(run.notes.size());
+    pool.reserve(static_cast<std::size_t>(std::count(where.begin(), where.end(), kTonePool)));
+    for (std::size_t v = 0; v < kSoundVoices; ++v) {
+        fixed[v].reserve(
+            static_cast<std::size_t>(std::count(where.begin(), where.end(), static_cast<int>(v))));
+    }
     for (std::size_t n = 0; n < run.notes.size(); ++n) {
         const SourceNote& note = run.notes[n];
         if (where[n] == kNowhere) {
@@ -541,16 +548,19 @@ ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& setti
         result.error = line;
         return result;
     }
-    result.resource = agidata::write_agi_sound(sound);
+    // The layout the sound came in, where it still holds these notes.
+    bool in_layout = false;
     if (!file.tracks.empty()) {
         for (const midi::Event& event : file.tracks[0].events) {
-            if (std::optional<std::vector<std::uint8_t>> layout =
+            if (const std::optional<std::span<const std::uint8_t>> layout =
                     read_layout(file.tracks[0], event)) {
-                if (agidata::read_agi_sound(*layout) == sound) result.resource = std::move(*layout);
+                in_layout = agidata::reads_as(*layout, sound);
+                if (in_layout) result.resource.assign(layout->begin(), layout->end());
                 break;
             }
         }
     }
+    if (!in_layout) result.resource = agidata::write_agi_sound(sound);
     result.ok = true;
     return result;
 }

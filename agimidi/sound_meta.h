@@ -34,7 +34,7 @@ struct StoredVoice {
 // The voice a meta event describes, or nothing when it is no voice event of ours.
 std::optional<StoredVoice> read_voice_notes(const midi::Track& track, const midi::Event& event);
 // The resource bytes of a layout event, or nothing.
-std::optional<std::vector<std::uint8_t>> read_layout(const midi::Track& track,
-                                                     const midi::Event& event);
+std::optional<std::span<const std::uint8_t>> read_layout(const midi::Track& track,
+                                                         const midi::Event& event);
 
 }  // namespace agimidi

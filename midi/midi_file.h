@@ -78,6 +78,10 @@ std::span<const std::uint8_t> payload_of(const Track& track, const Event& event)
 // track's events.
 Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload);
 
+// Gives `event` pointing at the track's payload bytes from `from` to their end: for a payload
+// appended to them in place.
+Event with_payload_from(const Track& track, Event event, std::size_t from);
+
 struct MidiFile {
     std::uint16_t format = 1;
     std::uint16_t ticks_per_quarter = 480;

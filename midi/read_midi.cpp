@@ -14,9 +14,14 @@ std::span<const std::uint8_t> payload_of(const Track& track, const Event& event)
 }
 
 Event with_payload(Track& track, Event event, std::span<const std::uint8_t> payload) {
-    event.payload_at = static_cast<std::uint32_t>(track.payloads.size());
-    event.payload_size = static_cast<std::uint32_t>(payload.size());
+    const std::size_t from = track.payloads.size();
     track.payloads.insert(track.payloads.end(), payload.begin(), payload.end());
+    return with_payload_from(track, event, from);
+}
+
+Event with_payload_from(const Track& track, Event event, std::size_t from) {
+    event.payload_at = static_cast<std::uint32_t>(from);
+    event.payload_size = static_cast<std::uint32_t>(track.payloads.size() - from);
     return event;
 }
 
