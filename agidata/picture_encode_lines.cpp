@@ -229,8 +229,7 @@ struct StraightRun {
             if (side != 0 && sign != side) return broken = needed, false;
             across = std::abs(across);
         }
-        // A line whose two distances are equal runs across.
-        if (across > steps || (longer == 1 && across == steps)) return broken = needed, false;
+        if (across > steps) return broken = needed, false;
         if (needed) {
             last_step = steps;
             // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
@@ -244,7 +243,9 @@ struct StraightRun {
             }
             if (low_num * high_den >= high_num * low_den) return broken = true, false;
         }
-        // The line to p has the slope across / steps.
+        // The line to p has the slope across / steps; one whose two distances are equal runs
+        // across.
+        if (longer == 1 && across == steps) return false;
         return across * low_den >= low_num * steps && across * high_den < high_num * steps;
     }
 };
