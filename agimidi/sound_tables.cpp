@@ -24,22 +24,11 @@ double note_number_of_divider(std::uint16_t divider) {
 
 namespace {
 
-MidiPitch compute_pitch_of_divider(std::uint16_t divider) {
-    const double number = note_number_of_divider(divider);
-    const double key = std::clamp(std::round(number), 0.0, 127.0);
-    const double bend =
-        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
-    return {static_cast<std::uint8_t>(key),
-            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
-}
-
-// The pitch of every divider, and the loudness of every level, worked out once: both are asked
-// for each note.
+// The loudness of every level, worked out once: it is asked for each piece of each note
+// imported, fifteen times.
 struct Computed {
-    std::array<MidiPitch, 1024> pitches{};
     std::array<double, 128> decibels{};
     Computed() {
-        for (std::uint16_t d = 0; d < pitches.size(); ++d) pitches[d] = compute_pitch_of_divider(d);
         for (std::size_t level = 0; level < decibels.size(); ++level) {
             decibels[level] = 40.0 * std::log10(static_cast<double>(level) / 127.0);
         }
@@ -53,8 +42,15 @@ const Computed& computed() {
 
 }  // namespace
 
+// Worked out for each note, not kept as a table of all 1,024 dividers: a sound exported in a
+// process of its own has a few hundred notes.
 MidiPitch pitch_of_divider(std::uint16_t divider) {
-    return computed().pitches[divider & 0x3FF];
+    const double number = note_number_of_divider(divider & 0x3FF);
+    const double key = std::clamp(std::round(number), 0.0, 127.0);
+    const double bend =
+        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
+    return {static_cast<std::uint8_t>(key),
+            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
 }
 
 std::uint16_t divider_of_note_number(double note_number, int& octaves_raised) {
