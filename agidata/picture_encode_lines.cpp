@@ -249,6 +249,59 @@ struct StraightRun {
     }
 };
 
+// Which pixels the line from one point to another draws, as walk_line does, without walking
+// it: the longer axis steps once a pixel, and after k steps of n the shorter one (m long) has
+// stepped floor((n / 2 + k * m) / n) times.
+struct LineShape {
+    Pixel from;
+    int sx;
+    int sy;
+    bool x_longer;
+    int n;
+    int m;
+
+    LineShape(Pixel a, Pixel b) : from(a), sx(b.x >= a.x ? 1 : -1), sy(b.y >= a.y ? 1 : -1) {
+        const int dx = std::abs(b.x - a.x);
+        const int dy = std::abs(b.y - a.y);
+        x_longer = dx >= dy;
+        n = x_longer ? dx : dy;
+        m = x_longer ? dy : dx;
+    }
+    bool draws(Pixel p) const {
+        const int ox = (p.x - from.x) * sx;
+        const int oy = (p.y - from.y) * sy;
+        const int k = x_longer ? ox : oy;
+        const int j = x_longer ? oy : ox;
+        if (k < 0 || k > n) return false;
+        const int t = n / 2 + k * m;
+        return n == 0 ? j == 0 : j * n <= t && t < (j + 1) * n;
+    }
+};
+
+// Whether the line from path[a] to path[b] draws every needed pixel of the path strictly between
+// them and runs only over pixels that may be covered. The tables are simplify_polyline's.
+bool step_draws(const LineJob& job, const TraceSpace& space, std::size_t a, std::size_t b) {
+    const std::vector<PathPixel>& path = space.path;
+    const std::vector<Pixel>& at = space.path_points;
+    if (space.passed_again_before[b] != space.passed_again_before[a + 1]) return false;
+    const Pixel from = at[a];
+    const Pixel to = at[b];
+    // Most lines that draw the path lie along it pixel for pixel: such a line runs over nothing
+    // but the path, and needs no other look when every pixel of the path there may be covered.
+    if (space.uncoverable_before[b + 1] == space.uncoverable_before[a]) {
+        std::size_t k = a;
+        const bool along = walk_line(from.x, from.y, to.x, to.y,
+                                     [&](std::size_t o) { return k <= b && path[k++].at == o; });
+        if (along && k == b + 1) return true;
+    }
+    const LineShape line(from, to);
+    for (std::size_t k = a + 1; k < b; ++k) {
+        if (path[k].needed && !line.draws(at[k])) return false;
+    }
+    return walk_line(from.x, from.y, to.x, to.y,
+                     [&](std::size_t o) { return job.may_cover[o] != 0; });
+}
+
 // A cheaper choice of points along the path the greedy polyline draws: a dynamic programme
 // over the path's pixels, in the same forms as write_lines, where a step from one pixel to a
 // later one may be taken when its line runs only over pixels that may be covered and draws
@@ -267,22 +320,38 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         space.on_chain[path[i].at] = space.stamp;
         space.chain_index[path[i].at] = static_cast<std::uint32_t>(i);
     }
-    // needed_before[i]: needed pixels among path[0..i).
+    // needed_before[i]: needed pixels among path[0..i). A needed pixel that the path passes
+    // again later counts under its last place, where it is not needed: no step over it draws
+    // it as needed, so `passed_again_before` counts those apart. `uncoverable_before`: pixels
+    // of the path that may not be covered.
     std::vector<std::uint32_t>& needed_before = space.needed_before;
+    std::vector<std::uint32_t>& passed_again_before = space.passed_again_before;
+    std::vector<std::uint32_t>& uncoverable_before = space.uncoverable_before;
+    std::vector<Pixel>& at = space.path_points;
     needed_before.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) needed_before[i + 1] = needed_before[i] + path[i].needed;
+    passed_again_before.assign(n + 1, 0);
+    uncoverable_before.assign(n + 1, 0);
+    at.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = pixel_at(path[i].at);
+        needed_before[i + 1] = needed_before[i] + path[i].needed;
+        passed_again_before[i + 1] =
+            passed_again_before[i] + (path[i].needed && space.chain_index[path[i].at] != i);
+        uncoverable_before[i + 1] = uncoverable_before[i] + (job.may_cover[path[i].at] == 0);
+    }
     enum Form : int { kAbsolute, kRelative, kAcross, kDown, kForms };
     std::vector<std::array<int, kForms>>& cost = space.cost;
     std::vector<std::array<std::uint32_t, kForms>>& back = space.back;
     cost.assign(n, {kNever, kNever, kNever, kNever});
     back.assign(n, {0, 0, 0, 0});
     // A command starts at path[0] (3 bytes); state kForms - 1 + 1 marks "no command yet".
-    std::vector<int> best_at(n, kNever);
+    std::vector<int>& best_at = space.best_at;
+    best_at.assign(n, kNever);
     best_at[0] = 0;
     for (std::size_t a = 0; a + 1 < n; ++a) {
         if (a > 0) best_at[a] = *std::min_element(cost[a].begin(), cost[a].end());
         if (best_at[a] >= kNever) continue;
-        const Pixel from = pixel_at(path[a].at);
+        const Pixel from = at[a];
         // `came` packs where the step came from and in which form: a * 8 + form, + 4 for a step
         // that starts a new command there.
         const int start = best_at[a] + 3;
@@ -311,25 +380,10 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
             }
         };
-        // Whether the line from path[a] to path[b] runs only over pixels that may be covered and
-        // draws every needed pixel strictly between them.
-        auto draws_path = [&](std::size_t b, Pixel to) {
-            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
-            std::uint32_t drawn = 0;
-            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
-                if (!job.may_cover[at]) return false;
-                if (space.on_chain[at] == space.stamp) {
-                    const std::uint32_t k = space.chain_index[at];
-                    if (k > a && k < b && path[k].needed) ++drawn;
-                }
-                return true;
-            });
-            return inside && drawn == needed_between;
-        };
         int misses = 0;
         for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
              ++b) {
-            const Pixel to = pixel_at(path[b].at);
+            const Pixel to = at[b];
             const int dx = to.x - from.x;
             const int dy = to.y - from.y;
             // A line sets one pixel a step and one more: too short for the needed pixels
@@ -340,7 +394,7 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 ++misses;
                 continue;
             }
-            if (!draws_path(b, to)) {
+            if (!step_draws(job, space, a, b)) {
                 ++misses;
                 continue;
             }
@@ -355,7 +409,7 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         std::vector<std::uint32_t>& ends = space.straight_ends;
         ends.clear();
         for (std::size_t b = a + 1; b < n && !(across.broken && down.broken); ++b) {
-            const Pixel to = pixel_at(path[b].at);
+            const Pixel to = at[b];
             const bool straight_across = across.take(to, path[b].needed);
             if (down.take(to, path[b].needed) || straight_across) {
                 ends.push_back(static_cast<std::uint32_t>(b));
@@ -363,9 +417,9 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         }
         int tried = 0;
         for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
-            const Pixel to = pixel_at(path[*end].at);
+            const Pixel to = at[*end];
             ++tried;
-            if (draws_path(*end, to)) offer_step(*end, to.x - from.x, to.y - from.y);
+            if (step_draws(job, space, a, *end)) offer_step(*end, to.x - from.x, to.y - from.y);
         }
     }
     // Back from the end: the points where steps end.

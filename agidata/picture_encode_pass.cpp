@@ -31,10 +31,14 @@ struct Colour {
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
     // Colours whose lines pass under this colour's pixels (a pixel of this colour between two
-    // of theirs), with how often: drawn before this one, their lines can run straight on.
+    // of theirs), with how often: drawn before this one, their lines can run straight on. And
+    // the colours whose pixels this colour's lines pass under.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> over;
-    // Of those crossings, the ones whose lower colour has not drawn its lines yet.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> under;
+    // Of those crossings, the ones whose other colour has not drawn its lines yet: beneath this
+    // colour, and above it.
     std::uint32_t under_pending = 0;
+    std::uint32_t above_pending = 0;
     bool lines_done = false;
     bool fills_done = false;
 };
@@ -57,6 +61,9 @@ struct PassState {
     std::vector<std::uint8_t>& redrawn_later;
     std::vector<std::uint8_t>& may_cover;
     std::vector<std::uint8_t>& seen;
+    std::vector<std::uint32_t>& stack;
+    std::vector<Pixel>& seeds;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits;
     std::vector<Colour> colours;
 };
 
@@ -125,9 +132,11 @@ void for_each_neighbour(std::size_t at, Visit&& visit) {
     if (at + kPictureWidth < kPicturePixels) visit(at + kPictureWidth);
 }
 
+// The per-pixel tables are kLeave, kNone or 0 outside the pass's rows between passes: each pass
+// sets its rows and gives them back so (clear_rows), rather than clearing whole screens.
 void assign_roles(PassState& s) {
     s.keys.resize(kPicturePixels);
-    s.roles.assign(kPicturePixels, kLeave);
+    s.roles.resize(kPicturePixels, kLeave);
     for (std::size_t at = s.first; at < s.last; ++at) {
         s.keys[at] = key_of(s.pass, s.target, at);
         const std::uint8_t wanted = tested(s, s.target, at);
@@ -138,9 +147,9 @@ void assign_roles(PassState& s) {
 
 // Labels the 4-connected areas of kFill pixels of one key.
 void find_areas(PassState& s) {
-    s.area.assign(kPicturePixels, kNone);
+    s.area.resize(kPicturePixels, kNone);
     s.area_size.clear();
-    std::vector<std::uint32_t> stack;
+    std::vector<std::uint32_t>& stack = s.stack;
     for (std::size_t start = s.first; start < s.last; ++start) {
         if (s.roles[start] != kFill || s.area[start] != kNone) continue;
         const auto id = static_cast<std::uint32_t>(s.area_size.size());
@@ -229,7 +238,8 @@ void gather_colours(PassState& s) {
         }
     }
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits = s.waits;
+    waits.clear();
     for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
@@ -281,6 +291,9 @@ void find_crossings(PassState& s) {
         const auto count = static_cast<std::uint32_t>(j - i);
         upper.over.emplace_back(crossings[i].second, count);
         upper.under_pending += count;
+        Colour& lower = s.colours[crossings[i].second];
+        lower.under.emplace_back(crossings[i].first, count);
+        lower.above_pending += count;
         i = j;
     }
 }
@@ -290,11 +303,8 @@ void find_crossings(PassState& s) {
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
     c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
-    for (Colour& other : s.colours) {
-        for (const auto& [lower, count] : other.over) {
-            if (&s.colours[lower] == &c) other.under_pending -= count;
-        }
-    }
+    for (const auto& [upper, count] : c.under) s.colours[upper].under_pending -= count;
+    for (const auto& [lower, count] : c.over) s.colours[lower].above_pending -= count;
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
     // `may_cover` is `redrawn_later` between colours.
@@ -313,8 +323,9 @@ void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
 void write_colour_fills(Writer& w, PassState& s, Colour& c, std::vector<std::uint8_t>& seen) {
     c.fills_done = true;
     if (c.filled.empty()) return;
-    std::vector<Pixel> seeds;
-    std::vector<std::uint32_t> stack;
+    std::vector<Pixel>& seeds = s.seeds;
+    std::vector<std::uint32_t>& stack = s.stack;
+    seeds.clear();
     const std::uint8_t blank = s.blank;
     auto open = [&](std::size_t at) {
         return !seen[at] && s.keys[at] == c.key && s.roles[at] == kFill &&
@@ -351,11 +362,15 @@ bool is_erasing(const PassState& s, const Colour& c) {
     return c.key == s.blank;
 }
 
-// Whether colour `a`'s lines go before `b`'s: the one fewer lines still to come pass under;
+// Whether colour `a`'s lines go before `b`'s. The crossings are an order to keep where they can
+// be: first the colour most beneath the colours still to come, by the crossings where it lies
+// under them less those where it lies over them (crossings that disagree cannot all be kept);
 // then one whose fills can follow at once; then one that keeps a screen's colour as it is;
 // then the one whose lines the most others' fills wait for.
 bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Colour& b) {
-    if (a.under_pending != b.under_pending) return a.under_pending < b.under_pending;
+    const auto a_balance = static_cast<std::int64_t>(a.under_pending) - a.above_pending;
+    const auto b_balance = static_cast<std::int64_t>(b.under_pending) - b.above_pending;
+    if (a_balance != b_balance) return a_balance < b_balance;
     const bool a_ready = a.waiting_for == 0;
     const bool b_ready = b.waiting_for == 0;
     if (a_ready != b_ready) return a_ready;
@@ -370,12 +385,13 @@ bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Co
 // fill once all lines are drawn. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     std::vector<std::uint8_t>& seen = s.seen;
-    seen.assign(kPicturePixels, 0);
-    s.redrawn_later.assign(kPicturePixels, 0);
+    seen.resize(kPicturePixels, 0);
+    s.redrawn_later.resize(kPicturePixels, 0);
+    s.may_cover.resize(kPicturePixels, 0);
     for (std::size_t at = s.first; at < s.last; ++at) {
         s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
+        s.may_cover[at] = s.redrawn_later[at];
     }
-    s.may_cover = s.redrawn_later;
     for (;;) {
         Colour* next = nullptr;
         for (Colour& c : s.colours) {
@@ -391,6 +407,16 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     }
     for (Colour& c : s.colours) {
         if (is_erasing(s, c)) write_colour_lines(w, s, c, space);
+    }
+}
+
+void clear_rows(PassState& s) {
+    const auto first = static_cast<std::ptrdiff_t>(s.first);
+    const auto last = static_cast<std::ptrdiff_t>(s.last);
+    std::fill(s.roles.begin() + first, s.roles.begin() + last, kLeave);
+    std::fill(s.area.begin() + first, s.area.begin() + last, kNone);
+    for (auto* table : {&s.redrawn_later, &s.may_cover, &s.seen}) {
+        std::fill(table->begin() + first, table->begin() + last, 0);
     }
 }
 
@@ -422,6 +448,9 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
                 p.redrawn_later,
                 p.may_cover,
                 p.seen,
+                p.stack,
+                p.seeds,
+                p.waits,
                 {}};
     assign_roles(s);
     find_areas(s);
@@ -430,6 +459,7 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
     find_crossings(s);
     write_colours(w, s, space.trace);
     for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
+    clear_rows(s);
 }
 
 }  // namespace agidata::picture

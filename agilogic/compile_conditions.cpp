@@ -75,9 +75,9 @@ bool parse_test(Parser& parser) {
     }
     if (name.kind == TokenKind::name && is_punct(peek(parser, 1), "(") &&
         !letter_argument(name.text)) {
-        const agidata::LogicCommand* test = find_test(parser, name.text);
+        const agidata::LogicCommand* test = agidata::find_logic_test(name.text);
         if (!test) {
-            if (find_action(parser, name.text)) {
+            if (agidata::find_logic_action(name.text)) {
                 add_error(parser.state, name, {name.text, " is an action, not a test"});
             } else {
                 add_error(parser.state, name, {"unknown test '", name.text, "'"});
@@ -99,7 +99,7 @@ bool parse_test(Parser& parser) {
     }
     if (operand.kind == Operand::Kind::letter && operand.letter == 'f') {
         // A flag alone is the test isset.
-        parser.state.gen.code.push_back(find_test(parser, "isset")->opcode);
+        parser.state.gen.code.push_back(agidata::find_logic_test("isset")->opcode);
         return emit_operand_byte(parser, operand);
     }
     add_error(parser.state, operand.token,

@@ -117,7 +117,8 @@ void declare(CompileState& state, const Declaration& declaration) {
 void collect_directives(CompileState& state) {
     state.lexing = false;
     std::vector<Declaration> declarations;
-    for (std::size_t at = 0; at < state.lex.tokens.size(); ++at) {
+    const std::size_t first = std::min(state.lex.first_directive, state.lex.tokens.size());
+    for (std::size_t at = first; at < state.lex.tokens.size(); ++at) {
         Token& token = state.lex.tokens[at];
         if (token.kind != TokenKind::directive) continue;
         std::size_t span = 1;
@@ -137,8 +138,8 @@ void collect_directives(CompileState& state) {
     // The parser sees no directive and always finds an `end` token.
     // Each run of tokens between directives is moved down as one block.
     std::vector<Token>& tokens = state.lex.tokens;
-    std::size_t kept = 0;
-    for (std::size_t at = 0; at < tokens.size();) {
+    std::size_t kept = first;
+    for (std::size_t at = first; at < tokens.size();) {
         if (tokens[at].kind == TokenKind::directive) {
             at += tokens[at].number;
             continue;
@@ -159,6 +160,7 @@ void collect_directives(CompileState& state) {
     state.lex.tokens.push_back(end);
 
     // Declared texts are the lowest holders of their bytes; allocation skips their numbers.
+    state.messages.numbers.reserve(2 * state.messages.texts.size());
     for (std::size_t number = 255; number >= 1; --number) {
         const std::string* text = message_text(state, number);
         if (!text) continue;

@@ -25,12 +25,13 @@ constexpr bool is_name_char(char c) {
 }
 
 // The classes of bytes the lexer's inner loops step over, looked up in one table.
-enum CharClass : std::uint8_t { kNameChar = 1, kBlank = 2 };
+enum CharClass : std::uint8_t { kNameChar = 1, kBlank = 2, kNameStart = 4 };
 
 constexpr std::array<std::uint8_t, 256> kCharClasses = [] {
     std::array<std::uint8_t, 256> classes{};
     for (int c = 0; c < 256; ++c) {
         if (is_name_char(static_cast<char>(c))) classes[c] |= kNameChar;
+        if (is_name_start(static_cast<char>(c))) classes[c] |= kNameStart;
     }
     for (const char c : {' ', '\t', '\f', '\v'}) classes[static_cast<unsigned char>(c)] |= kBlank;
     return classes;
@@ -85,8 +86,9 @@ Token make_token(const Lexer& lexer, TokenKind kind, std::size_t start) {
 
 // Appends the token from `start` to the current place, made where it is kept (a token made
 // aside and copied in is written twice).
-Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
-    return lexer.state.lex.tokens.emplace_back(Token{
+[[gnu::always_inline]] inline Token& append_token(std::vector<Token>& tokens, const Lexer& lexer,
+                                                  TokenKind kind, std::size_t start) {
+    return tokens.emplace_back(Token{
         .kind = kind,
         .file = static_cast<std::uint8_t>(lexer.file),
         .column = column_at(start, lexer.line_start),
@@ -94,6 +96,22 @@ Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
         .order = lexer.state.lex.lexed++,
         .text = std::string_view(lexer.text.data() + start, lexer.at - start),
     });
+}
+
+// The same when the tokens are full: kept apart, so that the common case below has no growing
+// in it and costs a few stores.
+[[gnu::noinline]] Token& append_growing(std::vector<Token>& tokens, const Lexer& lexer,
+                                        TokenKind kind, std::size_t start) {
+    tokens.reserve(2 * tokens.capacity() + 16);
+    return append_token(tokens, lexer, kind, start);
+}
+
+[[gnu::always_inline]] inline Token& push(Lexer& lexer, TokenKind kind, std::size_t start) {
+    std::vector<Token>& tokens = lexer.state.lex.tokens;
+    if (tokens.size() == tokens.capacity()) [[unlikely]] {
+        return append_growing(tokens, lexer, kind, start);
+    }
+    return append_token(tokens, lexer, kind, start);
 }
 
 void new_line(Lexer& lexer) {
@@ -200,6 +218,10 @@ void lex_name(Lexer& lexer, TokenKind kind) {
         ++lexer.at;
     }
     push(lexer, kind, start);
+    if (kind == TokenKind::directive) {
+        std::size_t& first = lexer.state.lex.first_directive;
+        first = std::min(first, lexer.state.lex.tokens.size() - 1);
+    }
 }
 
 // `name` in the folder of the including file: the including path up to its last '/' or '\',
@@ -268,7 +290,8 @@ void follow_include(Lexer& lexer) {
     lex_file(state, state.lex.files.size() - 1);
 }
 
-// The operator at `at`, longest first: its length, or 0 when there is none.
+// The operator at `at` that may be one byte or two, longest first: its length, or 0 when there
+// is none. Brackets and separators, always one byte, are taken by lex_one itself.
 std::size_t operator_length(std::string_view rest) {
     const char next = rest.size() > 1 ? rest[1] : 0;
     switch (rest[0]) {
@@ -285,66 +308,114 @@ std::size_t operator_length(std::string_view rest) {
         case '&':
         case '|':
             return next == rest[0] ? 2 : 0;
-        case '(':
-        case ')':
-        case '{':
-        case '}':
-        case ';':
-        case ',':
-        case ':':
-            return 1;
         default:
             return 0;
     }
 }
 
-bool lex_operator(Lexer& lexer) {
-    const std::size_t length = operator_length(lexer.text.substr(lexer.at));
-    if (length == 0) return false;
+void push_operator(Lexer& lexer, std::size_t length) {
     lexer.at += length;
     Token& token = push(lexer, TokenKind::punct, lexer.at - length);
     token.number = punct_code(token.text);
+}
+
+bool lex_operator(Lexer& lexer) {
+    const std::size_t length = operator_length(lexer.text.substr(lexer.at));
+    if (length == 0) return false;
+    push_operator(lexer, length);
     return true;
 }
 
+// A byte that starts no token. A run of them is one fault: binary junk gives one message, not
+// one per byte. Kept apart: it is rare, and its message would weigh on the common path.
+[[gnu::noinline]] void lex_stray(Lexer& lexer) {
+    const char c = lexer.text[lexer.at];
+    const std::size_t start = lexer.at;
+    ++lexer.at;
+    if (start != lexer.stray_end || start == 0) {
+        error_here(lexer, start, concat({"unexpected character '", std::string_view(&c, 1), "'"}));
+    }
+    lexer.stray_end = lexer.at;
+}
+
+// The byte after the lexer's place, or 0 at the end of the text.
+char next_byte(const Lexer& lexer) {
+    return lexer.at + 1 < lexer.text.size() ? lexer.text[lexer.at + 1] : '\0';
+}
+
+// One token, or the blanks, line end or comment at the lexer's place, chosen by its first byte.
 void lex_one(Lexer& lexer) {
     const char c = lexer.text[lexer.at];
-    if (has_class(c, kBlank)) {
-        ++lexer.at;
-        while (lexer.at < lexer.text.size() && has_class(lexer.text[lexer.at], kBlank)) {
-            ++lexer.at;
-        }
-        return;
-    }
     // Names first: they are most of the tokens, and no other kind starts with their bytes.
-    if (is_name_start(c)) {
+    if (has_class(c, kNameStart)) {
         lex_name(lexer, TokenKind::name);
         return;
     }
-    const std::string_view rest = lexer.text.substr(lexer.at);
-    if (skip_line_end(lexer)) {
-    } else if (rest.starts_with("//") ||
-               (c == '[' && (lexer.bracket_comments || at_line_start(lexer)))) {
-        skip_to_line_end(lexer);
-    } else if (rest.starts_with("/*")) {
-        skip_block_comment(lexer);
-    } else if (c == '"') {
-        lex_string(lexer);
-    } else if (is_digit(c)) {
-        lex_number(lexer);
-    } else if (c == '#' && lexer.at + 1 < lexer.text.size() &&
-               is_name_start(lexer.text[lexer.at + 1])) {
-        lex_name(lexer, TokenKind::directive);
-        if (lexer.state.lex.tokens.back().text == "#include") follow_include(lexer);
-    } else if (!lex_operator(lexer)) {
-        const std::size_t start = lexer.at;
-        ++lexer.at;
-        // A run of them is one fault: binary junk gives one message, not one per byte.
-        if (start != lexer.stray_end || start == 0) {
-            error_here(lexer, start,
-                       concat({"unexpected character '", std::string_view(&c, 1), "'"}));
-        }
-        lexer.stray_end = lexer.at;
+    switch (c) {
+        case ' ':
+        case '\t':
+        case '\f':
+        case '\v':
+            ++lexer.at;
+            while (lexer.at < lexer.text.size() && has_class(lexer.text[lexer.at], kBlank)) {
+                ++lexer.at;
+            }
+            return;
+        case '\n':
+        case '\r':
+            skip_line_end(lexer);
+            return;
+        case '/':
+            if (next_byte(lexer) == '/') {
+                skip_to_line_end(lexer);
+            } else if (next_byte(lexer) == '*') {
+                skip_block_comment(lexer);
+            } else {
+                lex_operator(lexer);
+            }
+            return;
+        case '[':
+            if (lexer.bracket_comments || at_line_start(lexer)) {
+                skip_to_line_end(lexer);
+            } else {
+                lex_stray(lexer);
+            }
+            return;
+        case '(':
+        case ')':
+        case ',':
+        case ';':
+        case '{':
+        case '}':
+        case ':':
+            push_operator(lexer, 1);  // never the first of two
+            return;
+        case '"':
+            lex_string(lexer);
+            return;
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            lex_number(lexer);
+            return;
+        case '#':
+            if (is_name_start(next_byte(lexer))) {
+                lex_name(lexer, TokenKind::directive);
+                if (lexer.state.lex.tokens.back().text == "#include") follow_include(lexer);
+            } else {
+                lex_stray(lexer);
+            }
+            return;
+        default:
+            if (!lex_operator(lexer)) lex_stray(lexer);
+            return;
     }
 }
 

@@ -90,16 +90,6 @@ inline bool is_word(const Token& token, std::string_view text) {
     return true;
 }
 
-// The action or test of that name, or nullptr.
-inline const agidata::LogicCommand* find_action(const Parser& parser, std::string_view name) {
-    auto found = parser.state.index->actions.find(name);
-    return found == parser.state.index->actions.end() ? nullptr : found->second;
-}
-inline const agidata::LogicCommand* find_test(const Parser& parser, std::string_view name) {
-    auto found = parser.state.index->tests.find(name);
-    return found == parser.state.index->tests.end() ? nullptr : found->second;
-}
-
 // The name of every action and test, for "did you mean".
 std::span<const std::string_view> command_names();
 

@@ -103,6 +103,8 @@ struct LexedSource {
     // directives, and always ending in one `end` token.
     std::vector<Token> tokens;
     std::uint32_t lexed = 0;  // tokens lexed so far (directives too): the next token's order
+    // No directive stands before this index of `tokens`: the tokens before it are code.
+    std::size_t first_directive = static_cast<std::size_t>(-1);
 };
 
 // The message table: declared by #message lines, taken by texts in source order.

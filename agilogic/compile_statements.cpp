@@ -157,9 +157,9 @@ bool parse_goto(Parser& parser) {
 // command = ACTION "(" [ operand { "," operand } ] ")" ";"
 bool parse_command(Parser& parser) {
     const Token name = peek(parser);
-    const agidata::LogicCommand* action = find_action(parser, name.text);
+    const agidata::LogicCommand* action = agidata::find_logic_action(name.text);
     if (!action) {
-        if (find_test(parser, name.text)) {
+        if (agidata::find_logic_test(name.text)) {
             add_error(parser.state, name,
                       {name.text, " is a test: it belongs in an if's condition"});
         } else {
@@ -238,7 +238,7 @@ bool parse_assignment_value(Parser& parser, const Operand& target) {
     if (target.kind == Operand::Kind::letter && target.letter == 's') {
         Token name = target.token;
         name.text = "set.string";
-        const agidata::LogicCommand* set_string = find_action(parser, name.text);
+        const agidata::LogicCommand* set_string = agidata::find_logic_action(name.text);
         argument_slot(parser, 0) = target;
         parser.operand_count = 1;
         if (!read_operand(parser, argument_slot(parser, 1))) return false;

@@ -187,12 +187,6 @@ void index_logic_game(LogicGame& game) {
     for (const Define& define : game.globals) index.names.emplace(define.name, define.value);
     for (const ResourceName& define : game.resource_names)
         index.names.emplace(define.name, define.value);
-    for (const agidata::LogicCommand& action : agidata::logic_actions()) {
-        index.actions.emplace(action.name, &action);
-    }
-    for (const agidata::LogicCommand& test : agidata::logic_tests()) {
-        if (test.name != "-") index.tests.emplace(test.name, &test);
-    }
     index.built = true;
     game.index = std::move(index);
 }

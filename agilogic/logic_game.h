@@ -40,8 +40,6 @@ struct LogicGameIndex {
     // The names `.lgc` source may use besides its own #defines -> the value's token: the
     // reserved names, then globals.txt, then the .wag's resource names and texts; the first wins.
     NameMap<std::string> names;
-    // The actions and tests by name (exact).
-    std::unordered_map<std::string_view, const agidata::LogicCommand*> actions, tests;
 };
 
 // What a logic's source refers to by name, read from the game folder. Every part is empty
