@@ -24,10 +24,10 @@ double note_number_of_divider(std::uint16_t divider) {
 
 namespace {
 
-// The loudness of every level, worked out once: it is asked for each piece of each note
-// imported, fifteen times.
+// The loudness of every level, worked out once: it is asked three times for each note imported,
+// and fifteen times for each piece of it.
 struct Computed {
-    std::array<double, 128> decibels{};
+    std::array<double, 256> decibels{};
     Computed() {
         for (std::size_t level = 0; level < decibels.size(); ++level) {
             decibels[level] = 40.0 * std::log10(static_cast<double>(level) / 127.0);
@@ -69,13 +69,13 @@ std::uint8_t velocity_of_attenuation(std::uint8_t attenuation) {
 }
 
 double decibels_of_level(std::uint8_t level) {
-    return 40.0 * std::log10(level / 127.0);
+    return computed().decibels[level];
 }
 
 std::uint8_t attenuation_of_decibels(double decibels) {
     // The nearest entry of the table, by loudness, so that every velocity of the table reads
     // back as its attenuation.
-    const std::array<double, 128>& decibels_of = computed().decibels;
+    const std::array<double, 256>& decibels_of = computed().decibels;
     std::uint8_t best = 0;
     double best_distance = INFINITY;
     for (std::uint8_t a = 0; a < kVelocityOfAttenuation.size(); ++a) {
