@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kSmallArea = 6;
-constexpr std::uint32_t kThinArea = 64;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -31,10 +30,14 @@ struct Colour {
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
     // Colours whose lines pass under this colour's pixels (a pixel of this colour between two
-    // of theirs), with how often: drawn before this one, their lines can run straight on.
+    // of theirs), with how often: drawn before this one, their lines can run straight on. And
+    // the colours whose pixels this colour's lines pass under.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> over;
-    // Of those crossings, the ones whose lower colour has not drawn its lines yet.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> under;
+    // Of those crossings, the ones whose other colour has not drawn its lines yet: beneath this
+    // colour, and above it.
     std::uint32_t under_pending = 0;
+    std::uint32_t above_pending = 0;
     bool lines_done = false;
     bool fills_done = false;
 };
@@ -206,7 +209,7 @@ void choose_walls(PassState& s) {
     for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         const std::uint32_t id = s.area[at];
-        if (s.area_size[id] <= kSmallArea || (!solid[id] && s.area_size[id] <= kThinArea)) {
+        if (s.area_size[id] <= kSmallArea || !solid[id]) {
             s.roles[at] = kDraw;
         }
     }
@@ -287,6 +290,9 @@ void find_crossings(PassState& s) {
         const auto count = static_cast<std::uint32_t>(j - i);
         upper.over.emplace_back(crossings[i].second, count);
         upper.under_pending += count;
+        Colour& lower = s.colours[crossings[i].second];
+        lower.under.emplace_back(crossings[i].first, count);
+        lower.above_pending += count;
         i = j;
     }
 }
@@ -296,11 +302,8 @@ void find_crossings(PassState& s) {
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
     c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
-    for (Colour& other : s.colours) {
-        for (const auto& [lower, count] : other.over) {
-            if (&s.colours[lower] == &c) other.under_pending -= count;
-        }
-    }
+    for (const auto& [upper, count] : c.under) s.colours[upper].under_pending -= count;
+    for (const auto& [lower, count] : c.over) s.colours[lower].above_pending -= count;
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
     // `may_cover` is `redrawn_later` between colours.
@@ -358,11 +361,15 @@ bool is_erasing(const PassState& s, const Colour& c) {
     return c.key == s.blank;
 }
 
-// Whether colour `a`'s lines go before `b`'s: the one fewer lines still to come pass under;
+// Whether colour `a`'s lines go before `b`'s. The crossings are an order to keep where they can
+// be: first the colour most beneath the colours still to come, by the crossings where it lies
+// under them less those where it lies over them (crossings that disagree cannot all be kept);
 // then one whose fills can follow at once; then one that keeps a screen's colour as it is;
 // then the one whose lines the most others' fills wait for.
 bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Colour& b) {
-    if (a.under_pending != b.under_pending) return a.under_pending < b.under_pending;
+    const auto a_balance = static_cast<std::int64_t>(a.under_pending) - a.above_pending;
+    const auto b_balance = static_cast<std::int64_t>(b.under_pending) - b.above_pending;
+    if (a_balance != b_balance) return a_balance < b_balance;
     const bool a_ready = a.waiting_for == 0;
     const bool b_ready = b.waiting_for == 0;
     if (a_ready != b_ready) return a_ready;

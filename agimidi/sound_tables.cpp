@@ -24,22 +24,11 @@ double note_number_of_divider(std::uint16_t divider) {
 
 namespace {
 
-MidiPitch compute_pitch_of_divider(std::uint16_t divider) {
-    const double number = note_number_of_divider(divider);
-    const double key = std::clamp(std::round(number), 0.0, 127.0);
-    const double bend =
-        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
-    return {static_cast<std::uint8_t>(key),
-            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
-}
-
-// The pitch of every divider, and the loudness of every level, worked out once: both are asked
-// for each note.
+// The loudness of every level, worked out once: it is asked three times for each note imported,
+// and fifteen times for each piece of it.
 struct Computed {
-    std::array<MidiPitch, 1024> pitches{};
-    std::array<double, 128> decibels{};
+    std::array<double, 256> decibels{};
     Computed() {
-        for (std::uint16_t d = 0; d < pitches.size(); ++d) pitches[d] = compute_pitch_of_divider(d);
         for (std::size_t level = 0; level < decibels.size(); ++level) {
             decibels[level] = 40.0 * std::log10(static_cast<double>(level) / 127.0);
         }
@@ -53,8 +42,15 @@ const Computed& computed() {
 
 }  // namespace
 
+// Worked out for each note, not kept as a table of all 1,024 dividers: a sound exported in a
+// process of its own has a few hundred notes.
 MidiPitch pitch_of_divider(std::uint16_t divider) {
-    return computed().pitches[divider & 0x3FF];
+    const double number = note_number_of_divider(divider & 0x3FF);
+    const double key = std::clamp(std::round(number), 0.0, 127.0);
+    const double bend =
+        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
+    return {static_cast<std::uint8_t>(key),
+            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
 }
 
 std::uint16_t divider_of_note_number(double note_number, int& octaves_raised) {
@@ -73,13 +69,13 @@ std::uint8_t velocity_of_attenuation(std::uint8_t attenuation) {
 }
 
 double decibels_of_level(std::uint8_t level) {
-    return 40.0 * std::log10(level / 127.0);
+    return computed().decibels[level];
 }
 
 std::uint8_t attenuation_of_decibels(double decibels) {
     // The nearest entry of the table, by loudness, so that every velocity of the table reads
     // back as its attenuation.
-    const std::array<double, 128>& decibels_of = computed().decibels;
+    const std::array<double, 256>& decibels_of = computed().decibels;
     std::uint8_t best = 0;
     double best_distance = INFINITY;
     for (std::uint8_t a = 0; a < kVelocityOfAttenuation.size(); ++a) {
