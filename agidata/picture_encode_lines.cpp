@@ -6,6 +6,7 @@
 // Pixels left alone are pen plots.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "agidata/picture_encoding.h"
 
@@ -19,6 +20,9 @@ constexpr std::uint32_t kNoPixel = 0xFFFFFFFF;
 constexpr int kReach = 10;
 // How far a chain is followed from the current point.
 constexpr std::size_t kChainLength = 96;
+// How far (across and down) a chain must have gone before its way from the start tells where
+// it goes on.
+constexpr int kKnownWay = 4;
 // How many farther pixels of the chain are tried after a line stops drawing it exactly.
 constexpr std::size_t kTriesPastAMiss = 6;
 
@@ -112,13 +116,26 @@ void follow_chain(TraceSpace& space, Pixel from) {
     int last_dx = 0;
     int last_dy = 0;
     while (chain.size() < kChainLength) {
-        int best_turn = -100;
+        int best_turn = std::numeric_limits<int>::min();
         Pixel next{-1, -1};
+        // The chain's way so far, from its start: where two chains cross, the one that keeps
+        // nearest to it goes on straight. Each step of a digital line turns, so for the first
+        // steps only the last one tells the way.
+        const int way_x = at.x - from.x;
+        const int way_y = at.y - from.y;
+        const bool way_known = std::abs(way_x) + std::abs(way_y) >= kKnownWay;
         for_each_neighbour(at, [&](Pixel n, int dx, int dy) {
             const std::size_t o = offset_of(n);
             if (!space.need[o] || space.on_chain[o] == space.stamp) return;
-            // Straight on scores highest; a side step (four neighbours) before a diagonal.
-            const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+            int turn = 0;
+            if (way_known) {
+                // Off the way (the cross product, scaled by the way's length), then ahead.
+                const int off = std::abs((n.x - from.x) * way_y - (n.y - from.y) * way_x);
+                turn = -8 * off + (dx * way_x + dy * way_y);
+            } else {
+                // Straight on scores highest; a side step (four neighbours) before a diagonal.
+                turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+            }
             if (turn > best_turn) {
                 best_turn = turn;
                 next = n;
@@ -229,8 +246,7 @@ struct StraightRun {
             if (side != 0 && sign != side) return broken = needed, false;
             across = std::abs(across);
         }
-        // A line whose two distances are equal runs across.
-        if (across > steps || (longer == 1 && across == steps)) return broken = needed, false;
+        if (across > steps) return broken = needed, false;
         if (needed) {
             last_step = steps;
             // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
@@ -244,7 +260,9 @@ struct StraightRun {
             }
             if (low_num * high_den >= high_num * low_den) return broken = true, false;
         }
-        // The line to p has the slope across / steps.
+        // The line to p has the slope across / steps; one whose two distances are equal runs
+        // across.
+        if (longer == 1 && across == steps) return false;
         return across * low_den >= low_num * steps && across * high_den < high_num * steps;
     }
 };

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::uint32_t kSmallArea = 6;
-constexpr std::uint32_t kThinArea = 64;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -210,7 +209,7 @@ void choose_walls(PassState& s) {
     for (std::size_t at = s.first; at < s.last; ++at) {
         if (s.roles[at] != kFill) continue;
         const std::uint32_t id = s.area[at];
-        if (s.area_size[id] <= kSmallArea || (!solid[id] && s.area_size[id] <= kThinArea)) {
+        if (s.area_size[id] <= kSmallArea || !solid[id]) {
             s.roles[at] = kDraw;
         }
     }
