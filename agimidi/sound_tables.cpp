@@ -1,6 +1,7 @@
 #include "agimidi/sound_tables.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 
@@ -42,15 +43,22 @@ const Computed& computed() {
 
 }  // namespace
 
-// Worked out for each note, not kept as a table of all 1,024 dividers: a sound exported in a
-// process of its own has a few hundred notes.
 MidiPitch pitch_of_divider(std::uint16_t divider) {
-    const double number = note_number_of_divider(divider & 0x3FF);
-    const double key = std::clamp(std::round(number), 0.0, 127.0);
-    const double bend =
-        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
-    return {static_cast<std::uint8_t>(key),
-            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
+    // Worked out at the first use of each divider, not all 1,024 at once: a sound exported in
+    // a process of its own has a few hundred notes, and an import asks again for the same ones.
+    static std::array<MidiPitch, 1024> pitches{};
+    static std::bitset<1024> known;
+    const std::size_t d = divider & 0x3FF;
+    if (!known[d]) {
+        const double number = note_number_of_divider(static_cast<std::uint16_t>(d));
+        const double key = std::clamp(std::round(number), 0.0, 127.0);
+        const double bend =
+            kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
+        pitches[d] = {static_cast<std::uint8_t>(key),
+                      static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
+        known[d] = true;
+    }
+    return pitches[d];
 }
 
 std::uint16_t divider_of_note_number(double note_number, int& octaves_raised) {
