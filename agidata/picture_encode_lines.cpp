@@ -374,11 +374,17 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         // that starts a new command there.
         const int start = best_at[a] + 3;
         const auto from_a = static_cast<std::uint32_t>(a * 8);
-        auto offer_step = [&](std::size_t b, int dx, int dy) {
+        // Offers the step from a to b, or with `apply` false only tells whether any of its
+        // offers would lower a cost: a step that would not need not be checked.
+        auto offer_step = [&](std::size_t b, int dx, int dy, bool apply) {
+            bool lowers = false;
             auto offer = [&](int form, int value, std::uint32_t came) {
                 if (value < cost[b][form]) {
-                    cost[b][form] = value;
-                    back[b][form] = came;
+                    lowers = true;
+                    if (apply) {
+                        cost[b][form] = value;
+                        back[b][form] = came;
+                    }
                 }
             };
             offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
@@ -397,10 +403,25 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 offer(kDown, start + 1, from_a + 4 + kAcross);
                 if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
             }
+            return lowers;
         };
+        // `misses` counts the steps since the last that draws the path, the unchecked ones in
+        // `put_off` among them; when it reaches the limit, those are checked from the last back
+        // to the first that draws, which gives the true count.
         int misses = 0;
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
-             ++b) {
+        std::array<std::uint32_t, kLongestStep> put_off{};
+        std::size_t put_off_count = 0;
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
+            if (misses >= kMissesPastAStep) {
+                while (put_off_count > 0) {
+                    const std::size_t last = put_off[--put_off_count];
+                    if (step_draws(job, space, a, last)) {
+                        misses = static_cast<int>(b - 1 - last);
+                        put_off_count = 0;
+                    }
+                }
+                if (misses >= kMissesPastAStep) break;
+            }
             const Pixel to = at[b];
             const int dx = to.x - from.x;
             const int dy = to.y - from.y;
@@ -412,12 +433,18 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 ++misses;
                 continue;
             }
+            if (!offer_step(b, dx, dy, false)) {
+                put_off[put_off_count++] = static_cast<std::uint32_t>(b);
+                ++misses;
+                continue;
+            }
             if (!step_draws(job, space, a, b)) {
                 ++misses;
                 continue;
             }
             misses = 0;
-            offer_step(b, dx, dy);
+            put_off_count = 0;
+            offer_step(b, dx, dy, true);
         }
         // Straight runs of any length, as an artist's long lines make: the farthest ends that
         // the needed pixels allow, tried from the farthest.
@@ -437,7 +464,11 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
             const Pixel to = at[*end];
             ++tried;
-            if (step_draws(job, space, a, *end)) offer_step(*end, to.x - from.x, to.y - from.y);
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            if (offer_step(*end, dx, dy, false) && step_draws(job, space, a, *end)) {
+                offer_step(*end, dx, dy, true);
+            }
         }
     }
     // Back from the end: the points where steps end.
