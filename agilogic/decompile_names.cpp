@@ -1,5 +1,7 @@
 #include "agilogic/decompile_names.h"
 
+#include <array>
+#include <bitset>
 #include <optional>
 #include <string_view>
 
@@ -14,7 +16,7 @@ namespace {
 // What a name stands for as compiling takes it: its value as written, and the kinds of
 // resource the .wag names it for (bit per kind).
 struct Definition {
-    std::string value;
+    std::string_view value;  // into the game, the files or the reserved names
     unsigned resource_kinds = 0;
 };
 
@@ -30,15 +32,35 @@ bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The number that 1 to 3 decimal digits spell (nothing for another text).
+std::optional<unsigned> small_number(std::string_view digits) {
+    if (digits.size() > 3 || !all_digits(digits)) return std::nullopt;
+    unsigned number = 0;
+    for (const char digit : digits) number = number * 10 + static_cast<unsigned>(digit - '0');
+    return number;
+}
+
 // `v12` and the like: the kind and the number (nothing for another text).
 std::optional<std::pair<NameKind, unsigned>> lettered(std::string_view text) {
-    if (text.size() < 2 || text.size() > 4 || !all_digits(text.substr(1))) return std::nullopt;
-    const unsigned number = static_cast<unsigned>(std::stoul(std::string(text.substr(1))));
+    if (text.size() < 2) return std::nullopt;
+    const std::optional<unsigned> parsed = small_number(text.substr(1));
+    if (!parsed) return std::nullopt;
+    const unsigned number = *parsed;
     const agidata::ArgumentKindInfo* kind = agidata::argument_kind_of_letter(ascii_lower(text[0]));
     if (number > 255 || !kind) return std::nullopt;
     const std::optional<NameKind> name_kind = name_kind_of(kind->kind);
     if (!name_kind) return std::nullopt;
     return std::pair{*name_kind, number};
+}
+
+// Whether `name` is a command's name in any letter case: the commands are written in lower
+// case, so the name in lower case is looked up.
+bool is_command_name(std::string_view name) {
+    std::array<char, 32> lower;
+    if (name.size() > lower.size()) return false;  // longer than any command's name
+    for (std::size_t i = 0; i < name.size(); ++i) lower[i] = ascii_lower(name[i]);
+    const std::string_view folded(lower.data(), name.size());
+    return agidata::find_logic_action(folded) || agidata::find_logic_test(folded);
 }
 
 // Whether a source can write `name` where a value stands and have it read as a defined name.
@@ -58,12 +80,7 @@ bool usable_name(std::string_view name) {
     for (std::string_view keyword : {"if", "else", "goto"}) {
         if (same(name, keyword)) return false;
     }
-    for (const auto& commands : {agidata::logic_actions(), agidata::logic_tests()}) {
-        for (const agidata::LogicCommand& command : commands) {
-            if (same(name, command.name)) return false;
-        }
-    }
-    return true;
+    return !is_command_name(name);
 }
 
 constexpr NameKind kResourceNameKinds[] = {NameKind::logic, NameKind::picture, NameKind::view,
@@ -75,11 +92,10 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
                               const std::vector<NamesFile>& files) {
     // Every name with its definition, the first definition of a name winning, in the order
     // compiling looks them up.
-    NameMap<Definition> definitions;
+    NameViewMap<Definition> definitions;
     std::vector<std::string_view> order;  // the names, in the order first defined
     const auto define = [&](std::string_view name, std::string_view value, unsigned kinds) {
-        const auto [at, added] =
-            definitions.emplace(std::string(name), Definition{std::string(value), kinds});
+        const auto [at, added] = definitions.emplace(name, Definition{value, kinds});
         if (added) {
             order.push_back(at->first);
         } else if (kinds != 0 && at->second.resource_kinds != 0) {
@@ -102,10 +118,10 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
     }
 
     // Each value's names by kind; a value with two names gets neither.
-    std::array<std::array<std::string_view, 256>, kNameKinds> found{};
-    std::array<std::array<bool, 256>, kNameKinds> ambiguous{};
+    SourceNames names;
+    std::array<std::bitset<256>, kNameKinds> ambiguous{};
     const auto offer = [&](NameKind kind, unsigned number, std::string_view name) {
-        std::string_view& slot = found[static_cast<std::size_t>(kind)][number];
+        std::string& slot = names.by_value[static_cast<std::size_t>(kind)][number];
         if (!slot.empty()) ambiguous[static_cast<std::size_t>(kind)][number] = true;
         slot = name;
     };
@@ -121,23 +137,20 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
         }
         if (const auto letter = lettered(value)) {
             offer(letter->first, letter->second, name);
-        } else if (all_digits(value) && value.size() <= 3 &&
-                   std::stoul(std::string(value)) <= 255) {
+        } else if (const std::optional<unsigned> number = small_number(value);
+                   number && *number <= 255) {
             const unsigned kinds = definition.resource_kinds;
             if (kinds == 0 || (kinds & (kinds - 1)) != 0) continue;  // no kind, or two
             for (std::size_t k = 0; k < std::size(kResourceNameKinds); ++k) {
-                if (kinds == 1u << k) {
-                    offer(kResourceNameKinds[k],
-                          static_cast<unsigned>(std::stoul(std::string(value))), name);
-                }
+                if (kinds == 1u << k) offer(kResourceNameKinds[k], *number, name);
             }
         }
     }
 
-    SourceNames names;
     for (std::size_t kind = 0; kind < kNameKinds; ++kind) {
+        if (ambiguous[kind].none()) continue;
         for (std::size_t number = 0; number < 256; ++number) {
-            if (!ambiguous[kind][number]) names.by_value[kind][number] = found[kind][number];
+            if (ambiguous[kind][number]) names.by_value[kind][number].clear();
         }
     }
     for (const NamesFile& file : files) names.includes.push_back(file.include);
