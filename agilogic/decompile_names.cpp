@@ -93,11 +93,17 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
     // Every name with its definition, the first definition of a name winning, in the order
     // compiling looks them up.
     NameViewMap<Definition> definitions;
-    std::vector<std::string_view> order;  // the names, in the order first defined
+    // The names, in the order first defined (the table's entries stay where they are).
+    std::vector<const std::pair<const std::string_view, Definition>*> order;
+    std::size_t most =
+        reserved_names().size() + 4 + game.globals.size() + game.resource_names.size();
+    for (const NamesFile& file : files) most += file.defines.size();
+    definitions.reserve(most);
+    order.reserve(most);
     const auto define = [&](std::string_view name, std::string_view value, unsigned kinds) {
         const auto [at, added] = definitions.emplace(name, Definition{value, kinds});
         if (added) {
-            order.push_back(at->first);
+            order.push_back(&*at);
         } else if (kinds != 0 && at->second.resource_kinds != 0) {
             at->second.resource_kinds |= kinds;  // named again in another section: two kinds
         }
@@ -119,20 +125,26 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
 
     // Each value's names by kind; a value with two names gets neither.
     SourceNames names;
+    struct Offer {
+        std::uint32_t* slot;  // in names.name_at
+        std::string_view name;
+    };
+    std::vector<Offer> offers;  // name_at counts into these until the end
     std::array<std::bitset<256>, kNameKinds> ambiguous{};
     const auto offer = [&](NameKind kind, unsigned number, std::string_view name) {
-        std::string& slot = names.by_value[static_cast<std::size_t>(kind)][number];
-        if (!slot.empty()) ambiguous[static_cast<std::size_t>(kind)][number] = true;
-        slot = name;
+        std::uint32_t& slot = names.name_at[static_cast<std::size_t>(kind)][number];
+        if (slot != 0) ambiguous[static_cast<std::size_t>(kind)][number] = true;
+        offers.push_back({&slot, name});
+        slot = static_cast<std::uint32_t>(offers.size());
     };
-    for (std::string_view name : order) {
+    for (const auto* entry : order) {
+        const auto& [name, definition] = *entry;
         if (!usable_name(name)) continue;
-        const Definition& definition = definitions.find(name)->second;
         // A define may name another define: follow it as compiling does.
         std::string_view value = definition.value;
-        for (int depth = 0; depth < 16; ++depth) {
+        for (int depth = 0; depth < 16 && !lettered(value); ++depth) {
             auto next = definitions.find(value);
-            if (next == definitions.end() || lettered(value)) break;
+            if (next == definitions.end()) break;
             value = next->second.value;
         }
         if (const auto letter = lettered(value)) {
@@ -147,11 +159,17 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
         }
     }
 
+    // The names kept, made strings of their own: each value's last offer, unless it had two.
     for (std::size_t kind = 0; kind < kNameKinds; ++kind) {
-        if (ambiguous[kind].none()) continue;
-        for (std::size_t number = 0; number < 256; ++number) {
-            if (ambiguous[kind][number]) names.by_value[kind][number].clear();
+        for (std::size_t number = 0; number < 256 && ambiguous[kind].any(); ++number) {
+            if (ambiguous[kind][number]) names.name_at[kind][number] = 0;
         }
+    }
+    for (std::size_t k = 0; k < offers.size(); ++k) {
+        std::uint32_t& slot = *offers[k].slot;
+        if (slot != k + 1) continue;  // an earlier offer, or one of two
+        names.texts.emplace_back(offers[k].name);
+        slot = static_cast<std::uint32_t>(names.texts.size());
     }
     for (const NamesFile& file : files) names.includes.push_back(file.include);
     return names;
