@@ -7,7 +7,6 @@
 
 #include "agidata/logic_commands.h"
 #include "agilogic/name_lookup.h"
-#include "agilogic/reserved_names.h"
 
 namespace agilogic {
 
@@ -91,37 +90,47 @@ constexpr NameKind kResourceNameKinds[] = {NameKind::logic, NameKind::picture, N
 SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_names,
                               const std::vector<NamesFile>& files) {
     // Every name with its definition, the first definition of a name winning, in the order
-    // compiling looks them up.
-    NameViewMap<Definition> definitions;
-    // The names, in the order first defined (the table's entries stay where they are).
-    std::vector<const std::pair<const std::string_view, Definition>*> order;
-    std::size_t most =
-        reserved_names().size() + 4 + game.globals.size() + game.resource_names.size();
-    for (const NamesFile& file : files) most += file.defines.size();
-    definitions.reserve(most);
-    order.reserve(most);
-    const auto define = [&](std::string_view name, std::string_view value, unsigned kinds) {
-        const auto [at, added] = definitions.emplace(name, Definition{value, kinds});
-        if (added) {
-            order.push_back(&*at);
-        } else if (kinds != 0 && at->second.resource_kinds != 0) {
-            at->second.resource_kinds |= kinds;  // named again in another section: two kinds
-        }
+    // compiling looks them up: the game's (found once for the game), then the files' others.
+    const bool with_game = rules_of(dialect).game_names && game_names;
+    LogicGame indexed;
+    if (with_game && !game.index.built) {
+        indexed = game;
+        index_logic_game(indexed);
+    }
+    const LogicGameIndex* index = !with_game         ? nullptr
+                                  : game.index.built ? &game.index
+                                                     : &indexed.index;
+    struct Named {
+        std::string_view name;
+        Definition definition;
     };
-    if (rules_of(dialect).game_names && game_names) {
-        for (const ReservedName& name : reserved_names()) define(name.name, name.value, 0);
-        // numberOfItems and the game's texts are numbers and strings: they name no place here,
-        // but they stand before globals.txt in the lookup.
-        define("numberOfItems", "", 0);
-        for (const char* text : {"gameID", "gameVersionMsg", "gameAboutMsg"}) define(text, "", 0);
-        for (const Define& global : game.globals) define(global.name, global.value, 0);
-        for (const ResourceName& resource : game.resource_names) {
-            define(resource.name, resource.value, 1u << agidata::index_of(resource.kind));
+    std::vector<Named> order;
+    NameViewMap<std::string_view> file_values;  // the files' names the game does not give
+    if (index) {
+        order.reserve(index->source_names.size());
+        for (const GameSourceName& name : index->source_names) {
+            order.push_back({name.name, {name.value, name.resource_kinds}});
         }
     }
     for (const NamesFile& file : files) {
-        for (const Define& line : file.defines) define(line.name, line.value, 0);
+        for (const Define& line : file.defines) {
+            if (index && index->source_name_at.contains(line.name)) continue;
+            if (file_values.emplace(line.name, line.value).second) {
+                order.push_back({line.name, {line.value, 0}});
+            }
+        }
     }
+    // The value `name` is defined as, if it is defined.
+    const auto value_of = [&](std::string_view name) -> std::optional<std::string_view> {
+        if (index) {
+            if (auto found = index->source_name_at.find(name);
+                found != index->source_name_at.end()) {
+                return index->source_names[found->second].value;
+            }
+        }
+        if (auto found = file_values.find(name); found != file_values.end()) return found->second;
+        return std::nullopt;
+    };
 
     // Each value's names by kind; a value with two names gets neither.
     SourceNames names;
@@ -137,15 +146,14 @@ SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_
         offers.push_back({&slot, name});
         slot = static_cast<std::uint32_t>(offers.size());
     };
-    for (const auto* entry : order) {
-        const auto& [name, definition] = *entry;
+    for (const auto& [name, definition] : order) {
         if (!usable_name(name)) continue;
         // A define may name another define: follow it as compiling does.
         std::string_view value = definition.value;
         for (int depth = 0; depth < 16 && !lettered(value); ++depth) {
-            auto next = definitions.find(value);
-            if (next == definitions.end()) break;
-            value = next->second.value;
+            const std::optional<std::string_view> next = value_of(value);
+            if (!next) break;
+            value = *next;
         }
         if (const auto letter = lettered(value)) {
             offer(letter->first, letter->second, name);
