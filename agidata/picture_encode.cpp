@@ -83,11 +83,15 @@ std::vector<std::uint8_t> plot_pixel_by_pixel(const Start& start, const PictureS
     return bytes;
 }
 
+picture::EncodeSpace& encode_space(PictureWorkspace& workspace) {
+    if (!workspace.encode_space) workspace.encode_space = std::make_shared<picture::EncodeSpace>();
+    return *workspace.encode_space;
+}
+
 PictureEncoding encode_from(const Start& start, const PictureScreens& target,
                             PictureWorkspace& workspace) {
-    if (!workspace.encode_space) workspace.encode_space = std::make_shared<picture::EncodeSpace>();
-    picture::EncodeSpace& space = *workspace.encode_space;
-    auto screens = std::make_unique<PictureScreens>();
+    picture::EncodeSpace& space = encode_space(workspace);
+    PictureScreens* screens = &space.screens;
     PictureEncoding best;
     PictureEncoding first_failure;
     bool priority_left = false;
@@ -138,7 +142,8 @@ PictureEncoding encode_picture(const PictureScreens& target, PictureWorkspace& w
 
 PictureEncoding encode_picture_edit(std::span<const std::uint8_t> original,
                                     const PictureScreens& target, PictureWorkspace& workspace) {
-    auto screens = std::make_unique<PictureScreens>();
+    // The encoder's screens are free until encode_from.
+    PictureScreens* screens = &encode_space(workspace).screens;
     const PictureEnd end = draw_picture_to_end(original, *screens, workspace);
     PictureEncoding unchanged;
     compare_screens(*screens, target, unchanged);

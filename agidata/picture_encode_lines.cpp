@@ -6,6 +6,7 @@
 // Pixels left alone are pen plots.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "agidata/picture_encoding.h"
 
@@ -19,6 +20,9 @@ constexpr std::uint32_t kNoPixel = 0xFFFFFFFF;
 constexpr int kReach = 10;
 // How far a chain is followed from the current point.
 constexpr std::size_t kChainLength = 96;
+// How far (across and down) a chain must have gone before its way from the start tells where
+// it goes on.
+constexpr int kKnownWay = 4;
 // How many farther pixels of the chain are tried after a line stops drawing it exactly.
 constexpr std::size_t kTriesPastAMiss = 6;
 
@@ -112,13 +116,26 @@ void follow_chain(TraceSpace& space, Pixel from) {
     int last_dx = 0;
     int last_dy = 0;
     while (chain.size() < kChainLength) {
-        int best_turn = -100;
+        int best_turn = std::numeric_limits<int>::min();
         Pixel next{-1, -1};
+        // The chain's way so far, from its start: where two chains cross, the one that keeps
+        // nearest to it goes on straight. Each step of a digital line turns, so for the first
+        // steps only the last one tells the way.
+        const int way_x = at.x - from.x;
+        const int way_y = at.y - from.y;
+        const bool way_known = std::abs(way_x) + std::abs(way_y) >= kKnownWay;
         for_each_neighbour(at, [&](Pixel n, int dx, int dy) {
             const std::size_t o = offset_of(n);
             if (!space.need[o] || space.on_chain[o] == space.stamp) return;
-            // Straight on scores highest; a side step (four neighbours) before a diagonal.
-            const int turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+            int turn = 0;
+            if (way_known) {
+                // Off the way (the cross product, scaled by the way's length), then ahead.
+                const int off = std::abs((n.x - from.x) * way_y - (n.y - from.y) * way_x);
+                turn = -8 * off + (dx * way_x + dy * way_y);
+            } else {
+                // Straight on scores highest; a side step (four neighbours) before a diagonal.
+                turn = 4 * (dx * last_dx + dy * last_dy) - (dx && dy ? 1 : 0);
+            }
             if (turn > best_turn) {
                 best_turn = turn;
                 next = n;
@@ -229,8 +246,7 @@ struct StraightRun {
             if (side != 0 && sign != side) return broken = needed, false;
             across = std::abs(across);
         }
-        // A line whose two distances are equal runs across.
-        if (across > steps || (longer == 1 && across == steps)) return broken = needed, false;
+        if (across > steps) return broken = needed, false;
         if (needed) {
             last_step = steps;
             // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
@@ -244,10 +260,65 @@ struct StraightRun {
             }
             if (low_num * high_den >= high_num * low_den) return broken = true, false;
         }
-        // The line to p has the slope across / steps.
+        // The line to p has the slope across / steps; one whose two distances are equal runs
+        // across.
+        if (longer == 1 && across == steps) return false;
         return across * low_den >= low_num * steps && across * high_den < high_num * steps;
     }
 };
+
+// Which pixels the line from one point to another draws, as walk_line does, without walking
+// it: the longer axis steps once a pixel, and after k steps of n the shorter one (m long) has
+// stepped floor((n / 2 + k * m) / n) times.
+struct LineShape {
+    Pixel from;
+    int sx;
+    int sy;
+    bool x_longer;
+    int n;
+    int m;
+
+    LineShape(Pixel a, Pixel b) : from(a), sx(b.x >= a.x ? 1 : -1), sy(b.y >= a.y ? 1 : -1) {
+        const int dx = std::abs(b.x - a.x);
+        const int dy = std::abs(b.y - a.y);
+        x_longer = dx >= dy;
+        n = x_longer ? dx : dy;
+        m = x_longer ? dy : dx;
+    }
+    bool draws(Pixel p) const {
+        const int ox = (p.x - from.x) * sx;
+        const int oy = (p.y - from.y) * sy;
+        const int k = x_longer ? ox : oy;
+        const int j = x_longer ? oy : ox;
+        if (k < 0 || k > n) return false;
+        const int t = n / 2 + k * m;
+        return n == 0 ? j == 0 : j * n <= t && t < (j + 1) * n;
+    }
+};
+
+// Whether the line from path[a] to path[b] draws every needed pixel of the path strictly between
+// them and runs only over pixels that may be covered. The tables are simplify_polyline's.
+bool step_draws(const LineJob& job, const TraceSpace& space, std::size_t a, std::size_t b) {
+    const std::vector<PathPixel>& path = space.path;
+    const std::vector<Pixel>& at = space.path_points;
+    if (space.passed_again_before[b] != space.passed_again_before[a + 1]) return false;
+    const Pixel from = at[a];
+    const Pixel to = at[b];
+    // Most lines that draw the path lie along it pixel for pixel: such a line runs over nothing
+    // but the path, and needs no other look when every pixel of the path there may be covered.
+    if (space.uncoverable_before[b + 1] == space.uncoverable_before[a]) {
+        std::size_t k = a;
+        const bool along = walk_line(from.x, from.y, to.x, to.y,
+                                     [&](std::size_t o) { return k <= b && path[k++].at == o; });
+        if (along && k == b + 1) return true;
+    }
+    const LineShape line(from, to);
+    for (std::size_t k = a + 1; k < b; ++k) {
+        if (path[k].needed && !line.draws(at[k])) return false;
+    }
+    return walk_line(from.x, from.y, to.x, to.y,
+                     [&](std::size_t o) { return job.may_cover[o] != 0; });
+}
 
 // A cheaper choice of points along the path the greedy polyline draws: a dynamic programme
 // over the path's pixels, in the same forms as write_lines, where a step from one pixel to a
@@ -267,31 +338,53 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         space.on_chain[path[i].at] = space.stamp;
         space.chain_index[path[i].at] = static_cast<std::uint32_t>(i);
     }
-    // needed_before[i]: needed pixels among path[0..i).
+    // needed_before[i]: needed pixels among path[0..i). A needed pixel that the path passes
+    // again later counts under its last place, where it is not needed: no step over it draws
+    // it as needed, so `passed_again_before` counts those apart. `uncoverable_before`: pixels
+    // of the path that may not be covered.
     std::vector<std::uint32_t>& needed_before = space.needed_before;
+    std::vector<std::uint32_t>& passed_again_before = space.passed_again_before;
+    std::vector<std::uint32_t>& uncoverable_before = space.uncoverable_before;
+    std::vector<Pixel>& at = space.path_points;
     needed_before.assign(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) needed_before[i + 1] = needed_before[i] + path[i].needed;
+    passed_again_before.assign(n + 1, 0);
+    uncoverable_before.assign(n + 1, 0);
+    at.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        at[i] = pixel_at(path[i].at);
+        needed_before[i + 1] = needed_before[i] + path[i].needed;
+        passed_again_before[i + 1] =
+            passed_again_before[i] + (path[i].needed && space.chain_index[path[i].at] != i);
+        uncoverable_before[i + 1] = uncoverable_before[i] + (job.may_cover[path[i].at] == 0);
+    }
     enum Form : int { kAbsolute, kRelative, kAcross, kDown, kForms };
     std::vector<std::array<int, kForms>>& cost = space.cost;
     std::vector<std::array<std::uint32_t, kForms>>& back = space.back;
     cost.assign(n, {kNever, kNever, kNever, kNever});
     back.assign(n, {0, 0, 0, 0});
     // A command starts at path[0] (3 bytes); state kForms - 1 + 1 marks "no command yet".
-    std::vector<int> best_at(n, kNever);
+    std::vector<int>& best_at = space.best_at;
+    best_at.assign(n, kNever);
     best_at[0] = 0;
     for (std::size_t a = 0; a + 1 < n; ++a) {
         if (a > 0) best_at[a] = *std::min_element(cost[a].begin(), cost[a].end());
         if (best_at[a] >= kNever) continue;
-        const Pixel from = pixel_at(path[a].at);
+        const Pixel from = at[a];
         // `came` packs where the step came from and in which form: a * 8 + form, + 4 for a step
         // that starts a new command there.
         const int start = best_at[a] + 3;
         const auto from_a = static_cast<std::uint32_t>(a * 8);
-        auto offer_step = [&](std::size_t b, int dx, int dy) {
+        // Offers the step from a to b, or with `apply` false only tells whether any of its
+        // offers would lower a cost: a step that would not need not be checked.
+        auto offer_step = [&](std::size_t b, int dx, int dy, bool apply) {
+            bool lowers = false;
             auto offer = [&](int form, int value, std::uint32_t came) {
                 if (value < cost[b][form]) {
-                    cost[b][form] = value;
-                    back[b][form] = came;
+                    lowers = true;
+                    if (apply) {
+                        cost[b][form] = value;
+                        back[b][form] = came;
+                    }
                 }
             };
             offer(kAbsolute, start + 2, from_a + 4 + kAbsolute);
@@ -310,26 +403,26 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 offer(kDown, start + 1, from_a + 4 + kAcross);
                 if (cost[a][kAcross] < kNever) offer(kDown, cost[a][kAcross] + 1, from_a + kAcross);
             }
+            return lowers;
         };
-        // Whether the line from path[a] to path[b] runs only over pixels that may be covered and
-        // draws every needed pixel strictly between them.
-        auto draws_path = [&](std::size_t b, Pixel to) {
-            const std::uint32_t needed_between = needed_before[b] - needed_before[a + 1];
-            std::uint32_t drawn = 0;
-            const bool inside = walk_line(from.x, from.y, to.x, to.y, [&](std::size_t at) {
-                if (!job.may_cover[at]) return false;
-                if (space.on_chain[at] == space.stamp) {
-                    const std::uint32_t k = space.chain_index[at];
-                    if (k > a && k < b && path[k].needed) ++drawn;
-                }
-                return true;
-            });
-            return inside && drawn == needed_between;
-        };
+        // `misses` counts the steps since the last that draws the path, the unchecked ones in
+        // `put_off` among them; when it reaches the limit, those are checked from the last back
+        // to the first that draws, which gives the true count.
         int misses = 0;
-        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep && misses < kMissesPastAStep;
-             ++b) {
-            const Pixel to = pixel_at(path[b].at);
+        std::array<std::uint32_t, kLongestStep> put_off{};
+        std::size_t put_off_count = 0;
+        for (std::size_t b = a + 1; b < n && b - a <= kLongestStep; ++b) {
+            if (misses >= kMissesPastAStep) {
+                while (put_off_count > 0) {
+                    const std::size_t last = put_off[--put_off_count];
+                    if (step_draws(job, space, a, last)) {
+                        misses = static_cast<int>(b - 1 - last);
+                        put_off_count = 0;
+                    }
+                }
+                if (misses >= kMissesPastAStep) break;
+            }
+            const Pixel to = at[b];
             const int dx = to.x - from.x;
             const int dy = to.y - from.y;
             // A line sets one pixel a step and one more: too short for the needed pixels
@@ -340,12 +433,18 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
                 ++misses;
                 continue;
             }
-            if (!draws_path(b, to)) {
+            if (!offer_step(b, dx, dy, false)) {
+                put_off[put_off_count++] = static_cast<std::uint32_t>(b);
+                ++misses;
+                continue;
+            }
+            if (!step_draws(job, space, a, b)) {
                 ++misses;
                 continue;
             }
             misses = 0;
-            offer_step(b, dx, dy);
+            put_off_count = 0;
+            offer_step(b, dx, dy, true);
         }
         // Straight runs of any length, as an artist's long lines make: the farthest ends that
         // the needed pixels allow, tried from the farthest.
@@ -355,7 +454,7 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         std::vector<std::uint32_t>& ends = space.straight_ends;
         ends.clear();
         for (std::size_t b = a + 1; b < n && !(across.broken && down.broken); ++b) {
-            const Pixel to = pixel_at(path[b].at);
+            const Pixel to = at[b];
             const bool straight_across = across.take(to, path[b].needed);
             if (down.take(to, path[b].needed) || straight_across) {
                 ends.push_back(static_cast<std::uint32_t>(b));
@@ -363,9 +462,17 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         }
         int tried = 0;
         for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
-            const Pixel to = pixel_at(path[*end].at);
+            const Pixel to = at[*end];
             ++tried;
-            if (draws_path(*end, to)) offer_step(*end, to.x - from.x, to.y - from.y);
+            const int dx = to.x - from.x;
+            const int dy = to.y - from.y;
+            // The run's needed pixels lie on the line, even where the path passes a pixel
+            // again: the line must only run over pixels that may be covered.
+            if (offer_step(*end, dx, dy, false) &&
+                walk_line(from.x, from.y, to.x, to.y,
+                          [&](std::size_t o) { return job.may_cover[o] != 0; })) {
+                offer_step(*end, dx, dy, true);
+            }
         }
     }
     // Back from the end: the points where steps end.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "agidata/picture_draw.h"
@@ -84,7 +85,11 @@ struct TraceSpace {
     std::uint32_t stamp = 0;
     // The polyline being simplified: its pixels, and the dynamic programme's tables.
     std::vector<PathPixel> path;
+    std::vector<Pixel> path_points;
     std::vector<std::uint32_t> needed_before;
+    std::vector<std::uint32_t> passed_again_before;
+    std::vector<std::uint32_t> uncoverable_before;
+    std::vector<int> best_at;
     std::vector<std::uint32_t> straight_ends;
     std::vector<std::array<int, 4>> cost;
     std::vector<std::array<std::uint32_t, 4>> back;
@@ -109,6 +114,9 @@ struct PassSpace {
     std::vector<std::uint8_t> redrawn_later;
     std::vector<std::uint8_t> may_cover;  // of the colour being traced
     std::vector<std::uint8_t> seen;       // by the fills
+    std::vector<std::uint32_t> stack;
+    std::vector<Pixel> seeds;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
 };
 
 struct EncodeSpace {

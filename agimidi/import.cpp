@@ -36,6 +36,7 @@ struct Placed {
     std::uint32_t source = 0;         // index into the notes
     int raw = -1;                     // the stored note it is, unchanged
     std::uint8_t priority_pitch = 0;  // the note's key: higher first
+    std::uint32_t order = 0;          // its place among its voice's notes before they are sorted
 };
 
 struct Import {
@@ -370,12 +371,15 @@ bool stored_silence(const SoundVoice& stored, int first, int last, std::int64_t 
 // where they are unchanged.
 SoundVoice build_voice(Import& run, std::size_t v) {
     std::vector<Placed>& placed = run.voices[v];
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    // In time order; the order they came in breaks the last ties.
+    for (std::size_t i = 0; i < placed.size(); ++i) placed[i].order = static_cast<std::uint32_t>(i);
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
         if (a.start != b.start) return a.start < b.start;
         const bool a_zero = a.end == a.start;
         const bool b_zero = b.end == b.start;
         if (a_zero != b_zero) return a_zero;
-        return a.raw < b.raw;
+        if (a.raw != b.raw) return a.raw < b.raw;
+        return a.order < b.order;
     });
     const SoundVoice* stored = run.stored[v] ? &*run.stored[v] : nullptr;
     SoundVoice out;

@@ -186,8 +186,15 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
     std::size_t pieces = 0;
     std::array<ChannelState, 16> channels;
     // Notes begun and not yet ended, in the order they began: a note-off ends the first of
-    // its track, channel and key. Few at a time, so a list serves.
-    std::vector<std::size_t> open;
+    // its track, channel and key. Tens at a time, so a list serves, with what a note-off looks
+    // for kept in it.
+    struct Open {
+        std::size_t note;
+        std::size_t track;
+        std::uint8_t channel;
+        std::uint8_t key;
+    };
+    std::vector<Open> open;
     auto end_note = [&](std::size_t n, double at) {
         notes[n].end = at;
         std::vector<std::size_t>& sounding = channels[notes[n].channel].sounding;
@@ -218,16 +225,15 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
             note.start = at;
             note.pieces.push_back({at, note_number(channel, note.key), channel.bend,
                                    loudness(channel, note.velocity)});
-            open.push_back(notes.size());
+            open.push_back({notes.size(), ref.track, c, note.key});
             channel.sounding.push_back(notes.size());
             notes.push_back(std::move(note));
         } else if (note_off) {
-            const auto found = std::find_if(open.begin(), open.end(), [&](std::size_t n) {
-                return notes[n].track == ref.track && notes[n].channel == c &&
-                       notes[n].key == event.data1;
+            const auto found = std::find_if(open.begin(), open.end(), [&](const Open& o) {
+                return o.key == event.data1 && o.channel == c && o.track == ref.track;
             });
             if (found == open.end()) continue;
-            end_note(*found, at);
+            end_note(found->note, at);
             open.erase(found);
         } else if (kind == midi::kPitchBend) {
             channel.bend = static_cast<std::uint16_t>(event.data1 | event.data2 << 7);
@@ -238,9 +244,9 @@ std::vector<SourceNote> collect_notes(const midi::MidiFile& file, const TempoMap
     }
     const double file_end_ticks = sound_ticks_at(map, file_end);
     const bool cut_short = until && file_end_ticks > *until;
-    for (std::size_t n : open) {
-        notes[n].unended = !cut_short;
-        end_note(n, std::max(cut_short ? *until : file_end_ticks, notes[n].start));
+    for (const Open& o : open) {
+        notes[o.note].unended = !cut_short;
+        end_note(o.note, std::max(cut_short ? *until : file_end_ticks, notes[o.note].start));
     }
     return notes;
 }

@@ -1,6 +1,7 @@
 #include "agimidi/sound_tables.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,22 +25,11 @@ double note_number_of_divider(std::uint16_t divider) {
 
 namespace {
 
-MidiPitch compute_pitch_of_divider(std::uint16_t divider) {
-    const double number = note_number_of_divider(divider);
-    const double key = std::clamp(std::round(number), 0.0, 127.0);
-    const double bend =
-        kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
-    return {static_cast<std::uint8_t>(key),
-            static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
-}
-
-// The pitch of every divider, and the loudness of every level, worked out once: both are asked
-// for each note.
+// The loudness of every level, worked out once: it is asked three times for each note imported,
+// and fifteen times for each piece of it.
 struct Computed {
-    std::array<MidiPitch, 1024> pitches{};
-    std::array<double, 128> decibels{};
+    std::array<double, 256> decibels{};
     Computed() {
-        for (std::uint16_t d = 0; d < pitches.size(); ++d) pitches[d] = compute_pitch_of_divider(d);
         for (std::size_t level = 0; level < decibels.size(); ++level) {
             decibels[level] = 40.0 * std::log10(static_cast<double>(level) / 127.0);
         }
@@ -54,7 +44,21 @@ const Computed& computed() {
 }  // namespace
 
 MidiPitch pitch_of_divider(std::uint16_t divider) {
-    return computed().pitches[divider & 0x3FF];
+    // Worked out at the first use of each divider, not all 1,024 at once: a sound exported in
+    // a process of its own has a few hundred notes, and an import asks again for the same ones.
+    static std::array<MidiPitch, 1024> pitches{};
+    static std::bitset<1024> known;
+    const std::size_t d = divider & 0x3FF;
+    if (!known[d]) {
+        const double number = note_number_of_divider(static_cast<std::uint16_t>(d));
+        const double key = std::clamp(std::round(number), 0.0, 127.0);
+        const double bend =
+            kBendCentre + std::round((number - key) * kBendCentre / kBendRangeSemitones);
+        pitches[d] = {static_cast<std::uint8_t>(key),
+                      static_cast<std::uint16_t>(std::clamp(bend, 0.0, 16383.0))};
+        known[d] = true;
+    }
+    return pitches[d];
 }
 
 std::uint16_t divider_of_note_number(double note_number, int& octaves_raised) {
@@ -73,13 +77,13 @@ std::uint8_t velocity_of_attenuation(std::uint8_t attenuation) {
 }
 
 double decibels_of_level(std::uint8_t level) {
-    return 40.0 * std::log10(level / 127.0);
+    return computed().decibels[level];
 }
 
 std::uint8_t attenuation_of_decibels(double decibels) {
     // The nearest entry of the table, by loudness, so that every velocity of the table reads
     // back as its attenuation.
-    const std::array<double, 128>& decibels_of = computed().decibels;
+    const std::array<double, 256>& decibels_of = computed().decibels;
     std::uint8_t best = 0;
     double best_distance = INFINITY;
     for (std::uint8_t a = 0; a < kVelocityOfAttenuation.size(); ++a) {

@@ -96,13 +96,62 @@ struct TrackPart {
     std::uint64_t last_tick = UINT64_MAX;
 };
 
+// The most bytes a channel message takes: a delta time of four bytes, its status and two data.
+constexpr std::size_t kLongestMessage = 7;
+
+// Reads the next event when it is a channel message that reads without fault (most are), and
+// at least kLongestMessage bytes are left: its bytes are then not checked one by one. Reads
+// nothing otherwise, for the reading that checks each byte and says what is wrong.
+bool read_plain_message(Reader& reader, std::uint8_t& running, std::uint32_t& delta, Event& event) {
+    const std::uint8_t* at = reader.bytes.data() + reader.at;
+    std::size_t size = 0;
+    std::uint32_t value = 0;
+    do {
+        if (size == 4) return false;
+        value = (value << 7) | (at[size] & 0x7F);
+    } while (at[size++] & 0x80);
+    const bool has_status = at[size] >= 0x80;
+    const std::uint8_t status = has_status ? at[size] : running;
+    if (status == 0 || status >= kSysEx) return false;
+    size += has_status;
+    const std::size_t count = data_bytes(status);
+    const std::uint8_t data1 = at[size];
+    const std::uint8_t data2 = count == 2 ? at[size + 1] : 0;
+    if (data1 >= 0x80 || data2 >= 0x80) return false;
+    reader.at += size + count;
+    running = status;
+    delta = value;
+    event.status = status;
+    event.data1 = data1;
+    event.data2 = data2;
+    return true;
+}
+
+// Stores `event`, making room for the events that `left` bytes more may hold when there is none:
+// most take three or four bytes. A track begins with a few events, often with long texts or
+// data among them, so that its size says little until they are read.
+void add_event(Track& track, const Event& event, std::size_t left) {
+    std::vector<Event>& events = track.events;
+    if (events.size() == events.capacity()) {
+        events.reserve(events.empty() ? 16 : events.size() + left / 3 + 1);
+    }
+    events.push_back(event);
+}
+
 bool read_track(Reader& reader, Track& track, const TrackPart& part) {
-    // Most events take three or four bytes.
-    if (part.channel_messages) track.events.reserve(reader.left() / 3);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (reader.left() > 0) {
         Event event;
+        std::uint32_t delta = 0;
+        if (!reader.failed && reader.left() >= kLongestMessage &&
+            read_plain_message(reader, running, delta, event)) {
+            tick += delta;
+            if (tick > part.last_tick) return true;
+            event.tick = tick;
+            if (part.channel_messages) add_event(track, event, reader.left());
+            continue;
+        }
         tick += reader.variable_length("an event's delta time");
         if (tick > part.last_tick) return !reader.failed;
         event.tick = tick;
@@ -152,7 +201,7 @@ bool read_track(Reader& reader, Track& track, const TrackPart& part) {
             return reader.fail(status_at,
                                "status byte " + hex(event.status) + " does not belong in a file");
         }
-        track.events.push_back(event);
+        add_event(track, event, reader.left());
     }
     track.end_tick = tick;
     return !reader.failed;
