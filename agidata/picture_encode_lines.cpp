@@ -466,7 +466,11 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
             ++tried;
             const int dx = to.x - from.x;
             const int dy = to.y - from.y;
-            if (offer_step(*end, dx, dy, false) && step_draws(job, space, a, *end)) {
+            // The run's needed pixels lie on the line, even where the path passes a pixel
+            // again: the line must only run over pixels that may be covered.
+            if (offer_step(*end, dx, dy, false) &&
+                walk_line(from.x, from.y, to.x, to.y,
+                          [&](std::size_t o) { return job.may_cover[o] != 0; })) {
                 offer_step(*end, dx, dy, true);
             }
         }

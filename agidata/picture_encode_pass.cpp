@@ -30,15 +30,8 @@ struct Colour {
     std::vector<std::uint32_t> needed_by;  // colours whose fills wait for these lines
     std::size_t waiting_for = 0;           // of `needs`, colours not drawn yet
     // Colours whose lines pass under this colour's pixels (a pixel of this colour between two
-    // of theirs), with how often: drawn before this one, their lines can run straight on. And
-    // the colours whose pixels this colour's lines pass under.
+    // of theirs), with how often: drawn before this one, their lines can run straight on.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> over;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> under;
-    // Of those crossings, the ones whose other colour has not drawn its lines yet: beneath this
-    // colour, and above it.
-    std::uint32_t under_pending = 0;
-    std::uint32_t above_pending = 0;
-    bool lines_done = false;
     bool fills_done = false;
 };
 
@@ -85,24 +78,6 @@ std::uint16_t key_of(Pass pass, const PictureScreens& target, std::size_t at) {
             break;
     }
     return target.priority[at];
-}
-
-// The colour commands that use_colours would write for `key` now.
-int colour_changes(const Writer& w, Pass pass, std::uint16_t key) {
-    const PictureState& d = w.drawing.state;
-    const auto visual =
-        static_cast<std::uint8_t>(pass == Pass::visual_and_priority ? key >> 8 : key);
-    const auto priority = static_cast<std::uint8_t>(key & 0xFF);
-    switch (pass) {
-        case Pass::visual_and_priority:
-            return (d.visual_on && d.visual_colour == visual ? 0 : 1) +
-                   (d.priority_on && d.priority_colour == priority ? 0 : 1);
-        case Pass::visual_only:
-            return (d.visual_on && d.visual_colour == visual ? 0 : 1) + (d.priority_on ? 1 : 0);
-        case Pass::priority_only:
-            break;
-    }
-    return (d.visual_on ? 1 : 0) + (d.priority_on && d.priority_colour == priority ? 0 : 1);
 }
 
 void use_colours(Writer& w, Pass pass, std::uint16_t key) {
@@ -291,13 +266,8 @@ void find_crossings(PassState& s) {
     for (std::size_t i = 0; i < crossings.size();) {
         std::size_t j = i;
         while (j < crossings.size() && crossings[j] == crossings[i]) ++j;
-        Colour& upper = s.colours[crossings[i].first];
-        const auto count = static_cast<std::uint32_t>(j - i);
-        upper.over.emplace_back(crossings[i].second, count);
-        upper.under_pending += count;
-        Colour& lower = s.colours[crossings[i].second];
-        lower.under.emplace_back(crossings[i].first, count);
-        lower.above_pending += count;
+        s.colours[crossings[i].first].over.emplace_back(crossings[i].second,
+                                                        static_cast<std::uint32_t>(j - i));
         i = j;
     }
 }
@@ -305,10 +275,7 @@ void find_crossings(PassState& s) {
 // The colour's lines and pens may run over its own pixels, and over pixels that other colours'
 // lines draw later.
 void write_colour_lines(Writer& w, PassState& s, Colour& c, TraceSpace& space) {
-    c.lines_done = true;
     for (std::uint32_t waiting : c.needed_by) --s.colours[waiting].waiting_for;
-    for (const auto& [upper, count] : c.under) s.colours[upper].under_pending -= count;
-    for (const auto& [lower, count] : c.over) s.colours[lower].above_pending -= count;
     if (c.drawn.empty()) return;
     use_colours(w, s.pass, c.key);
     // `may_cover` is `redrawn_later` between colours.
@@ -366,25 +333,78 @@ bool is_erasing(const PassState& s, const Colour& c) {
     return c.key == s.blank;
 }
 
-// Whether colour `a`'s lines go before `b`'s. The crossings are an order to keep where they can
-// be: first the colour most beneath the colours still to come, by the crossings where it lies
-// under them less those where it lies over them (crossings that disagree cannot all be kept);
-// then one whose fills can follow at once; then one that keeps a screen's colour as it is;
-// then the one whose lines the most others' fills wait for.
-bool drawn_before(const Writer& w, const PassState& s, const Colour& a, const Colour& b) {
-    const auto a_balance = static_cast<std::int64_t>(a.under_pending) - a.above_pending;
-    const auto b_balance = static_cast<std::int64_t>(b.under_pending) - b.above_pending;
-    if (a_balance != b_balance) return a_balance < b_balance;
-    const bool a_ready = a.waiting_for == 0;
-    const bool b_ready = b.waiting_for == 0;
-    if (a_ready != b_ready) return a_ready;
-    const int a_changes = colour_changes(w, s.pass, a.key);
-    const int b_changes = colour_changes(w, s.pass, b.key);
-    if (a_changes != b_changes) return a_changes < b_changes;
-    return a.needed_by.size() > b.needed_by.size();
+// The order of the colours' lines (the blank colour's left out), keeping as many crossings as
+// can be kept: at each crossing the colour beneath comes first, and crossings that disagree
+// cannot all be kept. First, repeatedly, the colour most beneath the colours still to come: by
+// the crossings where it lies under them less those where it lies over them. Then each colour
+// is moved to the place where the fewest crossings are broken, while that helps.
+std::vector<std::uint32_t> order_colours(const PassState& s) {
+    std::vector<std::uint32_t> order;
+    const std::size_t n = s.colours.size();
+    // beneath[l * n + u]: crossings where colour l lies under colour u.
+    std::vector<std::uint32_t> beneath(n * n, 0);
+    std::vector<std::int64_t> balance(n, 0);  // under less above, of the colours left
+    std::vector<std::uint8_t> placed(n, 0);
+    for (std::size_t u = 0; u < n; ++u) {
+        for (const auto& [l, count] : s.colours[u].over) {
+            beneath[l * n + u] += count;
+            balance[u] += count;
+            balance[l] -= count;
+        }
+    }
+    for (std::size_t c = 0; c < n; ++c) placed[c] = is_erasing(s, s.colours[c]);
+    for (;;) {
+        std::size_t next = n;
+        for (std::size_t c = 0; c < n; ++c) {
+            if (!placed[c] && (next == n || balance[c] < balance[next])) next = c;
+        }
+        if (next == n) break;
+        placed[next] = 1;
+        order.push_back(static_cast<std::uint32_t>(next));
+        for (std::size_t c = 0; c < n; ++c) {
+            // Crossings with `next` are settled: `next` goes first.
+            balance[c] -= beneath[next * n + c];
+            balance[c] += beneath[c * n + next];
+        }
+    }
+    // A colour moved one place earlier, past `y`, keeps the crossings where it lies under y
+    // and breaks those where it lies over y; later, the other way round.
+    constexpr int kRounds = 8;
+    for (int round = 0; round < kRounds; ++round) {
+        bool moved = false;
+        for (std::size_t p = 0; p < order.size(); ++p) {
+            const std::uint32_t x = order[p];
+            std::int64_t change = 0;
+            std::int64_t best = 0;
+            std::size_t best_place = p;
+            for (std::size_t q = p; q-- > 0;) {
+                const std::uint32_t y = order[q];
+                change += static_cast<std::int64_t>(beneath[y * n + x]) - beneath[x * n + y];
+                if (change < best) {
+                    best = change;
+                    best_place = q;
+                }
+            }
+            change = 0;
+            for (std::size_t q = p + 1; q < order.size(); ++q) {
+                const std::uint32_t y = order[q];
+                change += static_cast<std::int64_t>(beneath[x * n + y]) - beneath[y * n + x];
+                if (change < best) {
+                    best = change;
+                    best_place = q;
+                }
+            }
+            if (best_place == p) continue;
+            order.erase(order.begin() + static_cast<std::ptrdiff_t>(p));
+            order.insert(order.begin() + static_cast<std::ptrdiff_t>(best_place), x);
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return order;
 }
 
-// The colours' lines in the order drawn_before gives; a colour whose fills wait for no other
+// The colours' lines in the order order_colours gives; a colour whose fills wait for no other
 // colour's lines fills straight after its own, keeping one colour change for both, the others
 // fill once all lines are drawn. Lines in the blank colour come last, as they would open walls.
 void write_colours(Writer& w, PassState& s, TraceSpace& space) {
@@ -395,19 +415,19 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     for (const std::uint32_t at : s.changing) {
         if (s.roles[at] == kDraw) s.redrawn_later[at] = s.may_cover[at] = kCoverable;
     }
-    for (;;) {
-        Colour* next = nullptr;
-        for (Colour& c : s.colours) {
-            if (c.lines_done || is_erasing(s, c)) continue;
-            if (!next || drawn_before(w, s, c, *next)) next = &c;
-        }
-        if (!next) break;
-        write_colour_lines(w, s, *next, space);
-        if (next->waiting_for == 0) write_colour_fills(w, s, *next, seen);
+    for (const std::uint32_t index : order_colours(s)) {
+        Colour& c = s.colours[index];
+        write_colour_lines(w, s, c, space);
+        if (c.waiting_for == 0) write_colour_fills(w, s, c, seen);
     }
+    // The fills left, by their colours: those that share a screen's colour follow each other.
+    std::vector<Colour*> left;
     for (Colour& c : s.colours) {
-        if (!c.fills_done && !is_erasing(s, c)) write_colour_fills(w, s, c, seen);
+        if (!c.fills_done && !is_erasing(s, c)) left.push_back(&c);
     }
+    std::sort(left.begin(), left.end(),
+              [](const Colour* a, const Colour* b) { return a->key < b->key; });
+    for (Colour* c : left) write_colour_fills(w, s, *c, seen);
     for (Colour& c : s.colours) {
         if (is_erasing(s, c)) write_colour_lines(w, s, c, space);
     }

@@ -38,8 +38,7 @@ struct Printer {
     // The value's name where the source has one for it, else `letter` and the number.
     void named(NameKind kind, char letter, std::uint8_t value) {
         if (context.names) {
-            const std::string& name =
-                context.names->by_value[static_cast<std::size_t>(kind)][value];
+            const std::string_view name = name_of(*context.names, kind, value);
             if (!name.empty()) {
                 out += name;
                 return;
@@ -51,9 +50,11 @@ struct Printer {
     // A number that names a resource of `kind`: by the .wag's name where it has one.
     void resource(agidata::ResourceKind kind, std::uint8_t value) {
         if (context.names) {
-            const std::string& name =
-                context.names->by_value[static_cast<std::size_t>(NameKind::logic) +
-                                        agidata::index_of(kind)][value];
+            const std::string_view name =
+                name_of(*context.names,
+                        static_cast<NameKind>(static_cast<std::size_t>(NameKind::logic) +
+                                              agidata::index_of(kind)),
+                        value);
             if (!name.empty()) {
                 out += name;
                 return;

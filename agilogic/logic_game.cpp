@@ -187,6 +187,28 @@ void index_logic_game(LogicGame& game) {
     for (const Define& define : game.globals) index.names.emplace(define.name, define.value);
     for (const ResourceName& define : game.resource_names)
         index.names.emplace(define.name, define.value);
+    const auto define_for_source = [&](std::string_view name, std::string_view value,
+                                       unsigned kinds) {
+        const auto [at, added] =
+            index.source_name_at.try_emplace(std::string(name), index.source_names.size());
+        if (added) {
+            index.source_names.push_back({std::string(name), std::string(value), kinds});
+        } else if (GameSourceName& first = index.source_names[at->second];
+                   kinds != 0 && first.resource_kinds != 0) {
+            first.resource_kinds |= kinds;  // named again in another section: two kinds
+        }
+    };
+    for (const ReservedName& name : reserved_names()) define_for_source(name.name, name.value, 0);
+    // numberOfItems and the game's texts are numbers and strings: they name no place, but they
+    // stand before globals.txt in the lookup.
+    define_for_source("numberOfItems", "", 0);
+    for (const char* text : {"gameID", "gameVersionMsg", "gameAboutMsg"}) {
+        define_for_source(text, "", 0);
+    }
+    for (const Define& global : game.globals) define_for_source(global.name, global.value, 0);
+    for (const ResourceName& resource : game.resource_names) {
+        define_for_source(resource.name, resource.value, 1u << agidata::index_of(resource.kind));
+    }
     index.built = true;
     game.index = std::move(index);
 }

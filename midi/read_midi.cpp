@@ -127,9 +127,18 @@ bool read_plain_message(Reader& reader, std::uint8_t& running, std::uint32_t& de
     return true;
 }
 
+// Stores `event`, making room for the events that `left` bytes more may hold when there is none:
+// most take three or four bytes. A track begins with a few events, often with long texts or
+// data among them, so that its size says little until they are read.
+void add_event(Track& track, const Event& event, std::size_t left) {
+    std::vector<Event>& events = track.events;
+    if (events.size() == events.capacity()) {
+        events.reserve(events.empty() ? 16 : events.size() + left / 3 + 1);
+    }
+    events.push_back(event);
+}
+
 bool read_track(Reader& reader, Track& track, const TrackPart& part) {
-    // Most events take three or four bytes.
-    if (part.channel_messages) track.events.reserve(reader.left() / 3);
     std::uint64_t tick = 0;
     std::uint8_t running = 0;
     while (reader.left() > 0) {
@@ -140,7 +149,7 @@ bool read_track(Reader& reader, Track& track, const TrackPart& part) {
             tick += delta;
             if (tick > part.last_tick) return true;
             event.tick = tick;
-            if (part.channel_messages) track.events.push_back(event);
+            if (part.channel_messages) add_event(track, event, reader.left());
             continue;
         }
         tick += reader.variable_length("an event's delta time");
@@ -192,7 +201,7 @@ bool read_track(Reader& reader, Track& track, const TrackPart& part) {
             return reader.fail(status_at,
                                "status byte " + hex(event.status) + " does not belong in a file");
         }
-        track.events.push_back(event);
+        add_event(track, event, reader.left());
     }
     track.end_tick = tick;
     return !reader.failed;
