@@ -607,10 +607,10 @@ Pixel pen_point_for_box(int left, int top, int s) {
 // `sums[(y - top) * stride + x - left]` holds the marked pixels of the part above row y and left
 // of column x.
 struct BoxCounts {
+    std::vector<std::uint32_t>& sums;  // kept by the caller between calls
     int left = 0;
     int top = 0;
     std::size_t stride = 0;
-    std::vector<std::uint32_t> sums;
 
     void count(std::span<const std::uint8_t> marks, int from_x, int from_y, int to_x, int to_y) {
         left = from_x;
@@ -673,29 +673,32 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             want[at] = need[at] ? 2 : job.may_cover[at] == kOwnToFill ? 1 : 0;
         }
     }
-    BoxCounts coverable;
+    BoxCounts coverable{space.coverable_sums};
     coverable.count(job.may_cover, low.x, low.y, high.x, high.y);
     // Counted once: boxes placed later only clear pixels, so these stay upper bounds.
-    BoxCounts wanted;
+    BoxCounts wanted{space.wanted_sums};
     wanted.count(want, low.x, low.y, high.x, high.y);
+    BoxCounts boxes_ok{space.box_ok_sums};
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
             static_cast<std::uint32_t>(std::max(2 * s + 2, (s + 1) * (2 * s + 1) / 6));
         space.points.clear();
         // Whether the box whose top left pixel is (left, top) may be covered whole and holds
-        // enough wanted pixels: worked out once a size, as the boxes around needed pixels
-        // overlap. Boxes only clear pixels, so a box left out never becomes worth it.
-        const std::uint32_t stamp = ++space.stamp;
-        auto worth_a_look = [&](int left, int top) {
-            const std::size_t o = offset_of({left, top});
-            if (space.box_seen[o] != stamp) {
-                space.box_seen[o] = stamp;
-                space.box_ok[o] = coverable.in(left, top, left + s, top + 2 * s) == area &&
-                                  wanted.in(left, top, left + s, top + 2 * s) >= enough;
+        // enough wanted pixels, for every box of the size in the part: boxes only clear pixels,
+        // so a box left out never becomes worth it. Counted, they tell at once where a pixel
+        // has no box worth a look.
+        const int last_left = high.x - s;
+        const int last_top = high.y - 2 * s;
+        if (last_left < low.x || last_top < low.y) continue;
+        for (int top = low.y; top <= last_top; ++top) {
+            for (int left = low.x; left <= last_left; ++left) {
+                space.box_ok[offset_of({left, top})] =
+                    coverable.in(left, top, left + s, top + 2 * s) == area &&
+                    wanted.in(left, top, left + s, top + 2 * s) >= enough;
             }
-            return space.box_ok[o] != 0;
-        };
+        }
+        boxes_ok.count(space.box_ok, low.x, low.y, last_left, last_top);
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
             const Pixel p = pixel_at(at);
@@ -705,11 +708,17 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             const int x2 = std::min(high.x, p.x + s);
             const int y2 = std::min(high.y, p.y + 2 * s);
             if (wanted.in(x1, y1, x2, y2) < enough) continue;
+            // The top left pixels of the boxes that hold p.
+            const int lefts_end = std::min(p.x, x2 - s);
+            const int tops_end = std::min(p.y, y2 - 2 * s);
+            if (lefts_end < x1 || tops_end < y1 || boxes_ok.in(x1, y1, lefts_end, tops_end) == 0) {
+                continue;
+            }
             std::uint32_t best = 0;
             Pixel best_box{};
-            for (int top = y1; top <= p.y && top + 2 * s <= y2; ++top) {
-                for (int left = x1; left <= p.x && left + s <= x2; ++left) {
-                    if (!worth_a_look(left, top)) continue;
+            for (int top = y1; top <= tops_end; ++top) {
+                for (int left = x1; left <= lefts_end; ++left) {
+                    if (!space.box_ok[offset_of({left, top})]) continue;
                     // The counts were taken before boxes cleared some pixels.
                     if (wanted.in(left, top, left + s, top + 2 * s) <= best) continue;
                     std::uint32_t still = 0;

@@ -56,6 +56,7 @@ struct PassState {
     std::vector<std::uint32_t>& stack;
     std::vector<Pixel>& seeds;
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits;
+    std::vector<std::uint32_t>& changing;
     std::vector<Colour> colours;
 };
 
@@ -107,15 +108,19 @@ void for_each_neighbour(std::size_t at, Visit&& visit) {
 }
 
 // The per-pixel tables are kLeave, kNone or 0 outside the pass's rows between passes: each pass
-// sets its rows and gives them back so (clear_rows), rather than clearing whole screens.
+// sets its rows and gives them back so (clear_rows), rather than clearing whole screens. The
+// pixels to change are listed in `changing`: roles only go from kFill to kDraw after this, so
+// the steps that look at them walk that list rather than the rows.
 void assign_roles(PassState& s) {
     s.keys.resize(kPicturePixels);
     s.roles.resize(kPicturePixels, kLeave);
+    s.changing.clear();
     for (std::size_t at = s.first; at < s.last; ++at) {
         s.keys[at] = key_of(s.pass, s.target, at);
         const std::uint8_t wanted = tested(s, s.target, at);
         const std::uint8_t is = tested(s, s.now, at);
         s.roles[at] = is == wanted ? kLeave : is == s.blank ? kFill : kDraw;
+        if (s.roles[at] != kLeave) s.changing.push_back(static_cast<std::uint32_t>(at));
     }
 }
 
@@ -124,7 +129,7 @@ void find_areas(PassState& s) {
     s.area.resize(kPicturePixels, kNone);
     s.area_size.clear();
     std::vector<std::uint32_t>& stack = s.stack;
-    for (std::size_t start = s.first; start < s.last; ++start) {
+    for (const std::uint32_t start : s.changing) {
         if (s.roles[start] != kFill || s.area[start] != kNone) continue;
         const auto id = static_cast<std::uint32_t>(s.area_size.size());
         std::uint32_t size = 0;
@@ -148,7 +153,7 @@ void find_areas(PassState& s) {
 // Walls: a pixel to fill next to a blank one that stays blank is drawn; between two areas of
 // different keys one side is drawn, the smaller area's, so that the larger is left to its fill.
 void choose_walls(PassState& s) {
-    for (std::size_t at = s.first; at < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
         if (s.roles[at] != kFill) continue;
         bool wall = false;
         for_each_neighbour(at, [&](std::size_t n) {
@@ -161,7 +166,7 @@ void choose_walls(PassState& s) {
         const std::uint32_t size_b = s.area_size[s.area[b]];
         return size_a != size_b ? size_a < size_b : s.area[a] < s.area[b];
     };
-    for (std::size_t at = s.first; at < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
             if (s.roles[at] != kFill || s.roles[n] != kFill || s.keys[n] == s.keys[at]) return;
@@ -173,7 +178,8 @@ void choose_walls(PassState& s) {
     // pixels side by side in both directions): drawn, the lines of other colours that cross it can
     // run on through it.
     std::vector<std::uint8_t> solid(s.area_size.size(), 0);
-    for (std::size_t at = s.first; at + kPictureWidth + 1 < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
+        if (at + kPictureWidth + 1 >= s.last) break;
         if (s.roles[at] != kFill || at % kPictureWidth + 1 == kPictureWidth) continue;
         const std::uint32_t id = s.area[at];
         if (s.roles[at + 1] == kFill && s.area[at + 1] == id &&
@@ -182,7 +188,7 @@ void choose_walls(PassState& s) {
             solid[id] = 1;
         }
     }
-    for (std::size_t at = s.first; at < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
         if (s.roles[at] != kFill) continue;
         const std::uint32_t id = s.area[at];
         if (s.area_size[id] <= kSmallArea || !solid[id]) {
@@ -202,8 +208,7 @@ Colour& colour_for(PassState& s, std::uint16_t key) {
 
 void gather_colours(PassState& s) {
     s.colour_of.resize(65536, kNone);  // back to kNone at the end of each pass
-    for (std::size_t at = s.first; at < s.last; ++at) {
-        if (s.roles[at] == kLeave) continue;
+    for (const std::uint32_t at : s.changing) {
         Colour& c = colour_for(s, s.keys[at]);
         (s.roles[at] == kFill ? c.filled : c.drawn).push_back(static_cast<std::uint32_t>(at));
     }
@@ -215,7 +220,7 @@ void gather_colours(PassState& s) {
     // A colour's fills wait for the lines of the other colours that wall them in while blank.
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits = s.waits;
     waits.clear();
-    for (std::size_t at = s.first; at < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
         if (s.roles[at] != kFill) continue;
         for_each_neighbour(at, [&](std::size_t n) {
             if (s.roles[n] == kDraw && s.keys[n] != s.keys[at] && tested(s, s.now, n) == s.blank) {
@@ -238,7 +243,7 @@ void gather_colours(PassState& s) {
 // (across, down or diagonally) is such a crossing.
 void find_crossings(PassState& s) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> crossings;  // (upper, lower)
-    for (std::size_t at = s.first; at < s.last; ++at) {
+    for (const std::uint32_t at : s.changing) {
         if (s.roles[at] != kDraw) continue;
         const Pixel p = pixel_at(at);
         static constexpr int kSides[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -408,9 +413,8 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
     seen.resize(kPicturePixels, 0);
     s.redrawn_later.resize(kPicturePixels, 0);
     s.may_cover.resize(kPicturePixels, 0);
-    for (std::size_t at = s.first; at < s.last; ++at) {
-        s.redrawn_later[at] = s.roles[at] == kDraw ? kCoverable : 0;
-        s.may_cover[at] = s.redrawn_later[at];
+    for (const std::uint32_t at : s.changing) {
+        if (s.roles[at] == kDraw) s.redrawn_later[at] = s.may_cover[at] = kCoverable;
     }
     for (const std::uint32_t index : order_colours(s)) {
         Colour& c = s.colours[index];
@@ -433,8 +437,10 @@ void write_colours(Writer& w, PassState& s, TraceSpace& space) {
 void clear_rows(PassState& s) {
     const auto first = static_cast<std::ptrdiff_t>(s.first);
     const auto last = static_cast<std::ptrdiff_t>(s.last);
-    std::fill(s.roles.begin() + first, s.roles.begin() + last, kLeave);
-    std::fill(s.area.begin() + first, s.area.begin() + last, kNone);
+    for (const std::uint32_t at : s.changing) {
+        s.roles[at] = kLeave;
+        s.area[at] = kNone;
+    }
     for (auto* table : {&s.redrawn_later, &s.may_cover, &s.seen}) {
         std::fill(table->begin() + first, table->begin() + last, 0);
     }
@@ -471,6 +477,7 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
                 p.stack,
                 p.seeds,
                 p.waits,
+                p.changing,
                 {}};
     assign_roles(s);
     find_areas(s);

@@ -1,11 +1,12 @@
 #include "agilogic/decompile_names.h"
 
+#include <array>
+#include <bitset>
 #include <optional>
 #include <string_view>
 
 #include "agidata/logic_commands.h"
 #include "agilogic/name_lookup.h"
-#include "agilogic/reserved_names.h"
 
 namespace agilogic {
 
@@ -14,7 +15,7 @@ namespace {
 // What a name stands for as compiling takes it: its value as written, and the kinds of
 // resource the .wag names it for (bit per kind).
 struct Definition {
-    std::string value;
+    std::string_view value;  // into the game, the files or the reserved names
     unsigned resource_kinds = 0;
 };
 
@@ -30,15 +31,35 @@ bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The number that 1 to 3 decimal digits spell (nothing for another text).
+std::optional<unsigned> small_number(std::string_view digits) {
+    if (digits.size() > 3 || !all_digits(digits)) return std::nullopt;
+    unsigned number = 0;
+    for (const char digit : digits) number = number * 10 + static_cast<unsigned>(digit - '0');
+    return number;
+}
+
 // `v12` and the like: the kind and the number (nothing for another text).
 std::optional<std::pair<NameKind, unsigned>> lettered(std::string_view text) {
-    if (text.size() < 2 || text.size() > 4 || !all_digits(text.substr(1))) return std::nullopt;
-    const unsigned number = static_cast<unsigned>(std::stoul(std::string(text.substr(1))));
+    if (text.size() < 2) return std::nullopt;
+    const std::optional<unsigned> parsed = small_number(text.substr(1));
+    if (!parsed) return std::nullopt;
+    const unsigned number = *parsed;
     const agidata::ArgumentKindInfo* kind = agidata::argument_kind_of_letter(ascii_lower(text[0]));
     if (number > 255 || !kind) return std::nullopt;
     const std::optional<NameKind> name_kind = name_kind_of(kind->kind);
     if (!name_kind) return std::nullopt;
     return std::pair{*name_kind, number};
+}
+
+// Whether `name` is a command's name in any letter case: the commands are written in lower
+// case, so the name in lower case is looked up.
+bool is_command_name(std::string_view name) {
+    std::array<char, 32> lower;
+    if (name.size() > lower.size()) return false;  // longer than any command's name
+    for (std::size_t i = 0; i < name.size(); ++i) lower[i] = ascii_lower(name[i]);
+    const std::string_view folded(lower.data(), name.size());
+    return agidata::find_logic_action(folded) || agidata::find_logic_test(folded);
 }
 
 // Whether a source can write `name` where a value stands and have it read as a defined name.
@@ -58,12 +79,7 @@ bool usable_name(std::string_view name) {
     for (std::string_view keyword : {"if", "else", "goto"}) {
         if (same(name, keyword)) return false;
     }
-    for (const auto& commands : {agidata::logic_actions(), agidata::logic_tests()}) {
-        for (const agidata::LogicCommand& command : commands) {
-            if (same(name, command.name)) return false;
-        }
-    }
-    return true;
+    return !is_command_name(name);
 }
 
 constexpr NameKind kResourceNameKinds[] = {NameKind::logic, NameKind::picture, NameKind::view,
@@ -74,71 +90,94 @@ constexpr NameKind kResourceNameKinds[] = {NameKind::logic, NameKind::picture, N
 SourceNames make_source_names(const LogicGame& game, Dialect dialect, bool game_names,
                               const std::vector<NamesFile>& files) {
     // Every name with its definition, the first definition of a name winning, in the order
-    // compiling looks them up.
-    NameMap<Definition> definitions;
-    std::vector<std::string_view> order;  // the names, in the order first defined
-    const auto define = [&](std::string_view name, std::string_view value, unsigned kinds) {
-        const auto [at, added] =
-            definitions.emplace(std::string(name), Definition{std::string(value), kinds});
-        if (added) {
-            order.push_back(at->first);
-        } else if (kinds != 0 && at->second.resource_kinds != 0) {
-            at->second.resource_kinds |= kinds;  // named again in another section: two kinds
-        }
+    // compiling looks them up: the game's (found once for the game), then the files' others.
+    const bool with_game = rules_of(dialect).game_names && game_names;
+    LogicGame indexed;
+    if (with_game && !game.index.built) {
+        indexed = game;
+        index_logic_game(indexed);
+    }
+    const LogicGameIndex* index = !with_game         ? nullptr
+                                  : game.index.built ? &game.index
+                                                     : &indexed.index;
+    struct Named {
+        std::string_view name;
+        Definition definition;
     };
-    if (rules_of(dialect).game_names && game_names) {
-        for (const ReservedName& name : reserved_names()) define(name.name, name.value, 0);
-        // numberOfItems and the game's texts are numbers and strings: they name no place here,
-        // but they stand before globals.txt in the lookup.
-        define("numberOfItems", "", 0);
-        for (const char* text : {"gameID", "gameVersionMsg", "gameAboutMsg"}) define(text, "", 0);
-        for (const Define& global : game.globals) define(global.name, global.value, 0);
-        for (const ResourceName& resource : game.resource_names) {
-            define(resource.name, resource.value, 1u << agidata::index_of(resource.kind));
+    std::vector<Named> order;
+    NameViewMap<std::string_view> file_values;  // the files' names the game does not give
+    if (index) {
+        order.reserve(index->source_names.size());
+        for (const GameSourceName& name : index->source_names) {
+            order.push_back({name.name, {name.value, name.resource_kinds}});
         }
     }
     for (const NamesFile& file : files) {
-        for (const Define& line : file.defines) define(line.name, line.value, 0);
+        for (const Define& line : file.defines) {
+            if (index && index->source_name_at.contains(line.name)) continue;
+            if (file_values.emplace(line.name, line.value).second) {
+                order.push_back({line.name, {line.value, 0}});
+            }
+        }
     }
+    // The value `name` is defined as, if it is defined.
+    const auto value_of = [&](std::string_view name) -> std::optional<std::string_view> {
+        if (index) {
+            if (auto found = index->source_name_at.find(name);
+                found != index->source_name_at.end()) {
+                return index->source_names[found->second].value;
+            }
+        }
+        if (auto found = file_values.find(name); found != file_values.end()) return found->second;
+        return std::nullopt;
+    };
 
     // Each value's names by kind; a value with two names gets neither.
-    std::array<std::array<std::string_view, 256>, kNameKinds> found{};
-    std::array<std::array<bool, 256>, kNameKinds> ambiguous{};
-    const auto offer = [&](NameKind kind, unsigned number, std::string_view name) {
-        std::string_view& slot = found[static_cast<std::size_t>(kind)][number];
-        if (!slot.empty()) ambiguous[static_cast<std::size_t>(kind)][number] = true;
-        slot = name;
+    SourceNames names;
+    struct Offer {
+        std::uint32_t* slot;  // in names.name_at
+        std::string_view name;
     };
-    for (std::string_view name : order) {
+    std::vector<Offer> offers;  // name_at counts into these until the end
+    std::array<std::bitset<256>, kNameKinds> ambiguous{};
+    const auto offer = [&](NameKind kind, unsigned number, std::string_view name) {
+        std::uint32_t& slot = names.name_at[static_cast<std::size_t>(kind)][number];
+        if (slot != 0) ambiguous[static_cast<std::size_t>(kind)][number] = true;
+        offers.push_back({&slot, name});
+        slot = static_cast<std::uint32_t>(offers.size());
+    };
+    for (const auto& [name, definition] : order) {
         if (!usable_name(name)) continue;
-        const Definition& definition = definitions.find(name)->second;
         // A define may name another define: follow it as compiling does.
         std::string_view value = definition.value;
-        for (int depth = 0; depth < 16; ++depth) {
-            auto next = definitions.find(value);
-            if (next == definitions.end() || lettered(value)) break;
-            value = next->second.value;
+        for (int depth = 0; depth < 16 && !lettered(value); ++depth) {
+            const std::optional<std::string_view> next = value_of(value);
+            if (!next) break;
+            value = *next;
         }
         if (const auto letter = lettered(value)) {
             offer(letter->first, letter->second, name);
-        } else if (all_digits(value) && value.size() <= 3 &&
-                   std::stoul(std::string(value)) <= 255) {
+        } else if (const std::optional<unsigned> number = small_number(value);
+                   number && *number <= 255) {
             const unsigned kinds = definition.resource_kinds;
             if (kinds == 0 || (kinds & (kinds - 1)) != 0) continue;  // no kind, or two
             for (std::size_t k = 0; k < std::size(kResourceNameKinds); ++k) {
-                if (kinds == 1u << k) {
-                    offer(kResourceNameKinds[k],
-                          static_cast<unsigned>(std::stoul(std::string(value))), name);
-                }
+                if (kinds == 1u << k) offer(kResourceNameKinds[k], *number, name);
             }
         }
     }
 
-    SourceNames names;
+    // The names kept, made strings of their own: each value's last offer, unless it had two.
     for (std::size_t kind = 0; kind < kNameKinds; ++kind) {
-        for (std::size_t number = 0; number < 256; ++number) {
-            if (!ambiguous[kind][number]) names.by_value[kind][number] = found[kind][number];
+        for (std::size_t number = 0; number < 256 && ambiguous[kind].any(); ++number) {
+            if (ambiguous[kind][number]) names.name_at[kind][number] = 0;
         }
+    }
+    for (std::size_t k = 0; k < offers.size(); ++k) {
+        std::uint32_t& slot = *offers[k].slot;
+        if (slot != k + 1) continue;  // an earlier offer, or one of two
+        names.texts.emplace_back(offers[k].name);
+        slot = static_cast<std::uint32_t>(names.texts.size());
     }
     for (const NamesFile& file : files) names.includes.push_back(file.include);
     return names;

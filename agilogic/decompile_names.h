@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agidata/logic_commands.h"
@@ -58,9 +59,17 @@ struct NamesFile {
 // The name a decompiled source writes for each value of each kind: one that compiling reads
 // back as that value there (see make_source_names). Empty: the number is written.
 struct SourceNames {
-    std::array<std::array<std::string, 256>, kNameKinds> by_value;
+    // For each kind and value, 1 + the place in `texts` of its name; 0: none.
+    std::array<std::array<std::uint32_t, 256>, kNameKinds> name_at{};
+    std::vector<std::string> texts;     // every name given, each once
     std::vector<std::string> includes;  // written first, one `#include` line each
 };
+
+// The name written for `value` of `kind`; empty: the number is written.
+inline std::string_view name_of(const SourceNames& names, NameKind kind, std::size_t value) {
+    const std::uint32_t at = names.name_at[static_cast<std::size_t>(kind)][value];
+    return at == 0 ? std::string_view() : std::string_view(names.texts[at - 1]);
+}
 
 // The names of `files` (in the `.lgc` dialect after those of the game: the reserved names,
 // globals.txt and the .wag's resource IDs, unless `game_names` is false). A name is given a

@@ -38,8 +38,7 @@ struct Printer {
     // The value's name where the source has one for it, else `letter` and the number.
     void named(NameKind kind, char letter, std::uint8_t value) {
         if (context.names) {
-            const std::string& name =
-                context.names->by_value[static_cast<std::size_t>(kind)][value];
+            const std::string_view name = name_of(*context.names, kind, value);
             if (!name.empty()) {
                 out += name;
                 return;
@@ -51,9 +50,11 @@ struct Printer {
     // A number that names a resource of `kind`: by the .wag's name where it has one.
     void resource(agidata::ResourceKind kind, std::uint8_t value) {
         if (context.names) {
-            const std::string& name =
-                context.names->by_value[static_cast<std::size_t>(NameKind::logic) +
-                                        agidata::index_of(kind)][value];
+            const std::string_view name =
+                name_of(*context.names,
+                        static_cast<NameKind>(static_cast<std::size_t>(NameKind::logic) +
+                                              agidata::index_of(kind)),
+                        value);
             if (!name.empty()) {
                 out += name;
                 return;
@@ -287,7 +288,13 @@ struct Printer {
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing) {
     Printer printer{context, fault, missing, {}};
-    printer.out.reserve(context.code.size() * 8);
+    // Room for the statements and for each text twice (in a command and its #message line), so
+    // that the source is seldom moved as it grows.
+    std::size_t size = context.code.size() * 8;
+    for (const std::optional<std::string>& text : context.messages.texts) {
+        if (text) size += 2 * text->size() + 16;
+    }
+    printer.out.reserve(size);
     if (context.names && !context.names->includes.empty()) {
         for (const std::string& include : context.names->includes) {
             printer.out += "#include ";

@@ -27,6 +27,15 @@ struct ResourceName {
     agidata::ResourceKind kind = agidata::ResourceKind::Logic;
 };
 
+// A name the game gives `.lgc` source, as decompiling weighs it: its value as written (empty
+// for numberOfItems and the game's texts, which name no place) and the kinds of resource the
+// .wag names it for (bit per kind).
+struct GameSourceName {
+    std::string name;
+    std::string value;
+    unsigned resource_kinds = 0;
+};
+
 // The game's names made into lookups once, so that each compile of a game's many logics finds
 // them without building them again.
 struct LogicGameIndex {
@@ -40,6 +49,10 @@ struct LogicGameIndex {
     // The names `.lgc` source may use besides its own #defines -> the value's token: the
     // reserved names, then globals.txt, then the .wag's resource names and texts; the first wins.
     NameMap<std::string> names;
+    // The same names as decompiling offers them (see make_source_names), each once, in the
+    // order compiling looks them up; and each name's place there.
+    std::vector<GameSourceName> source_names;
+    NameMap<std::size_t> source_name_at;
 };
 
 // What a logic's source refers to by name, read from the game folder. Every part is empty

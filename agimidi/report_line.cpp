@@ -1,10 +1,40 @@
 #include "agimidi/report_line.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
 namespace agimidi {
+
+namespace {
+
+// Writes `value` with `precision` decimals (at most 3) as printf's %f does, into `out`: the
+// value times the power of ten is exact in a long double of 64 bits of mantissa, so rounding it
+// to a whole number rounds as printf rounds the exact decimal value. Nothing where long double
+// is shorter or the value too large for that; to_chars then does the work, more slowly.
+char* put_fixed_quickly(char* out, double value, int precision) {
+    if constexpr (std::numeric_limits<long double>::digits < 64) return nullptr;
+    constexpr double kLargest = 1e12;
+    if (precision > 3 || !(std::fabs(value) < kLargest)) return nullptr;
+    long long scale = 1;
+    for (int i = 0; i < precision; ++i) scale *= 10;
+    const auto scaled = static_cast<unsigned long long>(
+        std::nearbyint(static_cast<long double>(std::fabs(value)) * scale));
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, out + 24, scaled / scale).ptr;
+    if (precision == 0) return out;
+    *out++ = '.';
+    unsigned long long fraction = scaled % scale;
+    for (int i = precision - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + precision;
+}
+
+}  // namespace
 
 void append_report_line(std::string& out, const char* format, std::span<const ReportValue> values) {
     std::size_t next = 0;
@@ -35,9 +65,13 @@ void append_report_line(std::string& out, const char* format, std::span<const Re
         const ReportValue& value = values[next++];
         std::to_chars_result written{digits, {}};
         if (*c == 'f' && value.kind == ReportValue::Kind::real) {
-            // As printf's %f in the "C" locale, which to_chars is defined to match.
-            written = std::to_chars(digits, digits + sizeof digits, value.real,
-                                    std::chars_format::fixed, precision);
+            if (char* end = put_fixed_quickly(digits, value.real, precision)) {
+                written.ptr = end;
+            } else {
+                // As printf's %f in the "C" locale, which to_chars is defined to match.
+                written = std::to_chars(digits, digits + sizeof digits, value.real,
+                                        std::chars_format::fixed, precision);
+            }
         } else if ((*c == 'd' || *c == 'u') && value.kind == ReportValue::Kind::whole) {
             written = std::to_chars(digits, digits + sizeof digits, value.whole);
         } else if (*c == 's' && value.kind == ReportValue::Kind::text) {

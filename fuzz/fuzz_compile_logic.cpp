@@ -51,12 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const agilogic::SourceNames names = agilogic::make_source_names(
         game, dialect, true, {{"a.txt", agilogic::read_defines(parts[1])}});
-    for (const auto& kind : names.by_value) {
-        for (const std::string& name : kind) {
-            if (!name.empty() && !((name[0] >= 'A' && name[0] <= 'Z') ||
-                                   (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
-                __builtin_trap();
-            }
+    for (const std::string& name : names.texts) {
+        if (name.empty() || !((name[0] >= 'A' && name[0] <= 'Z') ||
+                              (name[0] >= 'a' && name[0] <= 'z') || name[0] == '_')) {
+            __builtin_trap();
         }
     }
 

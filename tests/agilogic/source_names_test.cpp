@@ -110,7 +110,7 @@ TEST_P(SourceNames, OnlyANameThatReadsBackAsTheValue) {
     game.resource_names = c.resources;
     const agilogic::SourceNames names = agilogic::make_source_names(
         game, c.dialect, true, {{"names.txt", agilogic::read_defines(c.file)}});
-    EXPECT_EQ(names.by_value[static_cast<std::size_t>(c.kind)][c.value], c.expected);
+    EXPECT_EQ(agilogic::name_of(names, c.kind, c.value), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, SourceNames, testing::ValuesIn(kNameCases),

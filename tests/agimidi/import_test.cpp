@@ -253,6 +253,18 @@ TEST(ReportLine, FilledAsPrintfFillsIt) {
         agimidi::append_report_line(line, agimidi::text::kRounding, values);
         EXPECT_EQ(line, std::string("before: ") + expected);
     }
+    // Times as an import gives them: ticks of 1/60 s and of the tempo's MIDI ticks.
+    for (int tick = -3000; tick < 30000; ++tick) {
+        for (const double time : {tick / 60.0, tick * 0.5 / 480, tick * 1.0009765625}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%.3f s, %.1f ms", time, time);
+            std::string line;
+            const agimidi::ReportValue values[] = {agimidi::report_value(time),
+                                                   agimidi::report_value(time)};
+            agimidi::append_report_line(line, "%.3f s, %.1f ms", values);
+            ASSERT_EQ(line, expected) << tick;
+        }
+    }
     char expected[1024];
     std::snprintf(expected, sizeof expected, agimidi::text::kDroppedDrums, std::size_t{12345});
     std::string line;
