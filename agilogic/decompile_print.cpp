@@ -288,7 +288,13 @@ struct Printer {
 std::optional<std::string> print_logic(const PrintContext& context, DecompileFault& fault,
                                        MissingGameFiles& missing) {
     Printer printer{context, fault, missing, {}};
-    printer.out.reserve(context.code.size() * 8);
+    // Room for the statements and for each text twice (in a command and its #message line), so
+    // that the source is seldom moved as it grows.
+    std::size_t size = context.code.size() * 8;
+    for (const std::optional<std::string>& text : context.messages.texts) {
+        if (text) size += 2 * text->size() + 16;
+    }
+    printer.out.reserve(size);
     if (context.names && !context.names->includes.empty()) {
         for (const std::string& include : context.names->includes) {
             printer.out += "#include ";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -175,39 +176,36 @@ void index_logic_game(LogicGame& game) {
     for (std::size_t i = 0; i < game.items.size() && i < 256; ++i) {
         index.items.emplace(game.items[i], static_cast<std::uint8_t>(i));
     }
-    for (const ReservedName& name : reserved_names()) {
-        index.names.emplace(std::string(name.name), std::string(name.value));
-    }
-    if (!game.items.empty()) {
-        index.names.emplace("numberOfItems", std::to_string(game.items.size() - 1));
-    }
-    index.names.emplace("gameID", as_string_token(game.game_id));
-    index.names.emplace("gameVersionMsg", as_string_token(game.game_version));
-    index.names.emplace("gameAboutMsg", as_string_token(game.game_about));
-    for (const Define& define : game.globals) index.names.emplace(define.name, define.value);
-    for (const ResourceName& define : game.resource_names)
-        index.names.emplace(define.name, define.value);
-    const auto define_for_source = [&](std::string_view name, std::string_view value,
-                                       unsigned kinds) {
+    // The names `.lgc` source may use besides its own, in the order compiling looks them up,
+    // the first definition of a name winning: `value` is what compiling reads (nothing: it does
+    // not know the name), `weighed` what decompiling offers the name for (numberOfItems and the
+    // game's texts are a number and strings, which name no place), `kinds` the resources the
+    // .wag names it for.
+    const auto give = [&](std::string_view name, std::optional<std::string> value,
+                          std::string_view weighed, unsigned kinds) {
+        if (value) index.names.emplace(std::string(name), std::move(*value));
         const auto [at, added] =
             index.source_name_at.try_emplace(std::string(name), index.source_names.size());
         if (added) {
-            index.source_names.push_back({std::string(name), std::string(value), kinds});
+            index.source_names.push_back({std::string(name), std::string(weighed), kinds});
         } else if (GameSourceName& first = index.source_names[at->second];
                    kinds != 0 && first.resource_kinds != 0) {
             first.resource_kinds |= kinds;  // named again in another section: two kinds
         }
     };
-    for (const ReservedName& name : reserved_names()) define_for_source(name.name, name.value, 0);
-    // numberOfItems and the game's texts are numbers and strings: they name no place, but they
-    // stand before globals.txt in the lookup.
-    define_for_source("numberOfItems", "", 0);
-    for (const char* text : {"gameID", "gameVersionMsg", "gameAboutMsg"}) {
-        define_for_source(text, "", 0);
+    for (const ReservedName& name : reserved_names()) {
+        give(name.name, std::string(name.value), name.value, 0);
     }
-    for (const Define& global : game.globals) define_for_source(global.name, global.value, 0);
-    for (const ResourceName& resource : game.resource_names) {
-        define_for_source(resource.name, resource.value, 1u << agidata::index_of(resource.kind));
+    give("numberOfItems",
+         game.items.empty() ? std::nullopt
+                            : std::optional<std::string>(std::to_string(game.items.size() - 1)),
+         "", 0);
+    give("gameID", as_string_token(game.game_id), "", 0);
+    give("gameVersionMsg", as_string_token(game.game_version), "", 0);
+    give("gameAboutMsg", as_string_token(game.game_about), "", 0);
+    for (const Define& define : game.globals) give(define.name, define.value, define.value, 0);
+    for (const ResourceName& define : game.resource_names) {
+        give(define.name, define.value, define.value, 1u << agidata::index_of(define.kind));
     }
     index.built = true;
     game.index = std::move(index);
