@@ -12,7 +12,7 @@ namespace agidata::picture {
 namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
-constexpr std::uint32_t kSmallArea = 6;
+constexpr std::uint32_t kSmallArea = 20;
 
 enum PixelRole : std::uint8_t {
     kLeave,  // already as the target wants
@@ -173,9 +173,10 @@ void choose_walls(PassState& s) {
             s.roles[smaller(at, n) ? at : n] = kDraw;
         });
     }
-    // A small area is drawn rather than filled: its pixels join the lines passing by for less
-    // than a fill's two bytes. So is a piece of a line (no two pixels side by side in both
-    // directions): drawn, the lines of other colours that cross it can run on through it.
+    // A small area is drawn rather than filled: its pixels join the lines and pens passing by
+    // for less than a fill's seed and the walls it would need. So is a piece of a line (no two
+    // pixels side by side in both directions): drawn, the lines of other colours that cross it can
+    // run on through it.
     std::vector<std::uint8_t> solid(s.area_size.size(), 0);
     for (const std::uint32_t at : s.changing) {
         if (at + kPictureWidth + 1 >= s.last) break;
