@@ -669,6 +669,8 @@ struct BoxCounts {
         return sums[at(x2 + 1, y2 + 1)] - sums[at(x1, y2 + 1)] - sums[at(x2 + 1, y1)] +
                sums[at(x1, y1)];
     }
+    // The same for the pen box of size `s` whose top left pixel is (x, y).
+    std::uint32_t box(int x, int y, int s) const { return in(x, y, x + s, y + 2 * s); }
 };
 
 // Solid areas that must be drawn (a region recoloured over a finished picture) are plotted
@@ -711,27 +713,24 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
     // Counted once: boxes placed later only clear pixels, so these stay upper bounds.
     BoxCounts wanted{space.wanted_sums};
     wanted.count(want, low.x, low.y, high.x, high.y);
-    BoxCounts boxes_ok{space.box_ok_sums};
     for (int s = 7; s >= 1; --s) {
         const auto area = static_cast<std::uint32_t>((s + 1) * (2 * s + 1));
         const auto enough =
             static_cast<std::uint32_t>(std::max(2 * s + 2, (s + 1) * (2 * s + 1) / 6));
         space.points.clear();
         // Whether the box whose top left pixel is (left, top) may be covered whole and holds
-        // enough wanted pixels, for every box of the size in the part: boxes only clear pixels,
-        // so a box left out never becomes worth it. Counted, they tell at once where a pixel
-        // has no box worth a look.
-        const int last_left = high.x - s;
-        const int last_top = high.y - 2 * s;
-        if (last_left < low.x || last_top < low.y) continue;
-        for (int top = low.y; top <= last_top; ++top) {
-            for (int left = low.x; left <= last_left; ++left) {
-                space.box_ok[offset_of({left, top})] =
-                    coverable.in(left, top, left + s, top + 2 * s) == area &&
-                    wanted.in(left, top, left + s, top + 2 * s) >= enough;
+        // enough wanted pixels: worked out once a size, as the boxes around needed pixels
+        // overlap. Boxes only clear pixels, so a box left out never becomes worth it.
+        const std::uint32_t stamp = ++space.stamp;
+        auto worth_a_look = [&](int left, int top) {
+            const std::size_t o = offset_of({left, top});
+            if (space.box_seen[o] != stamp) {
+                space.box_seen[o] = stamp;
+                space.box_ok[o] =
+                    coverable.box(left, top, s) == area && wanted.box(left, top, s) >= enough;
             }
-        }
-        boxes_ok.count(space.box_ok, low.x, low.y, last_left, last_top);
+            return space.box_ok[o] != 0;
+        };
         for (std::uint32_t at : job.needed) {
             if (!need[at]) continue;
             const Pixel p = pixel_at(at);
@@ -744,14 +743,11 @@ void plot_rectangles(Writer& w, const LineJob& job, TraceSpace& space) {
             // The top left pixels of the boxes that hold p.
             const int lefts_end = std::min(p.x, x2 - s);
             const int tops_end = std::min(p.y, y2 - 2 * s);
-            if (lefts_end < x1 || tops_end < y1 || boxes_ok.in(x1, y1, lefts_end, tops_end) == 0) {
-                continue;
-            }
             std::uint32_t best = 0;
             Pixel best_box{};
             for (int top = y1; top <= tops_end; ++top) {
                 for (int left = x1; left <= lefts_end; ++left) {
-                    if (!space.box_ok[offset_of({left, top})]) continue;
+                    if (!worth_a_look(left, top)) continue;
                     // The counts were taken before boxes cleared some pixels.
                     if (wanted.in(left, top, left + s, top + 2 * s) <= best) continue;
                     std::uint32_t still = 0;

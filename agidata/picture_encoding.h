@@ -71,11 +71,12 @@ struct PathPixel {
 struct TraceSpace {
     std::vector<std::uint8_t> need;  // one byte a pixel: still to be drawn
     std::vector<std::uint8_t> want;  // the same, counting the colour's blank pixels, for pens
-    // Pen boxes worth a look, by their top left pixel, and the counts of the pen search.
+    // Pen boxes worth a look, by their top left pixel, known where `box_seen` is the stamp; the
+    // pen search's counts.
     std::vector<std::uint8_t> box_ok = std::vector<std::uint8_t>(kPicturePixels, 0);
+    std::vector<std::uint32_t> box_seen = std::vector<std::uint32_t>(kPicturePixels, 0);
     std::vector<std::uint32_t> coverable_sums;
     std::vector<std::uint32_t> wanted_sums;
-    std::vector<std::uint32_t> box_ok_sums;
     std::vector<Pixel> points;
     std::vector<Pixel> single_points;
     std::vector<Pixel> detour;
