@@ -94,6 +94,7 @@ struct TraceSpace {
     std::vector<std::uint32_t> uncoverable_before;
     std::vector<int> best_at;
     std::vector<std::uint32_t> straight_ends;
+    std::vector<int> straight_ends_skipped;
     std::vector<std::array<int, 4>> cost;
     std::vector<std::array<std::uint32_t, 4>> back;
 };
