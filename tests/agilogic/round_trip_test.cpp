@@ -72,7 +72,9 @@ void expect_round_trip(const Bytes& logic, const agilogic::LogicGame& game, cons
     for (const Dialect dialect : {Dialect::txt, Dialect::lgc}) {
         const RoundTrip trip = round_trip(logic, dialect, game, names_file);
         ASSERT_TRUE(trip.decompiled) << what << ": " << trip.error;
-        if (names_file) EXPECT_TRUE(trip.source.starts_with("#include \"names.txt\"\n"));
+        if (names_file) {
+            EXPECT_TRUE(trip.source.starts_with("#include \"names.txt\"\n"));
+        }
         EXPECT_EQ(trip.compiled, expected)
             << what << (dialect == Dialect::lgc ? " (lgc)" : " (txt)") << "\n"
             << trip.error << trip.source;

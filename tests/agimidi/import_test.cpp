@@ -67,7 +67,8 @@ std::vector<Heard> heard(const Bytes& resource, std::size_t voice) {
     for (const agidata::SoundNote& note : sound.voices[voice]) {
         if (agidata::attenuation(note) != 15) {
             notes.push_back({tick, note.duration,
-                             voice == 3 ? agidata::noise_mode(note) : agidata::tone_divider(note)});
+                             static_cast<std::uint16_t>(voice == 3 ? agidata::noise_mode(note)
+                                                                   : agidata::tone_divider(note))});
         }
         tick += note.duration;
     }
