@@ -72,16 +72,10 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
                                       std::to_string(compiled_count) + ")"};
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> written =
-        agidata::write_logic_messages(*read, encrypted, error);
-    if (!written || !std::equal(written->begin(), written->end(), logic.begin(), logic.end())) {
-        std::size_t at = layout->section;
-        if (written) {
-            at = static_cast<std::size_t>(
-                std::mismatch(written->begin(), written->end(), logic.begin(), logic.end()).second -
-                logic.begin());
-        }
-        fault = {at,
+    // Only bytes exactly where compiling writes them come back from the source.
+    if (const std::optional<std::size_t> at =
+            agidata::first_difference_from_written(logic, *read)) {
+        fault = {*at,
                  "the message texts are not stored in number order right after one another, "
                  "as compiling stores them"};
         return std::nullopt;
