@@ -18,15 +18,19 @@ struct OutputFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// True when the file was read; otherwise says why not.
+bool loaded(const std::string& path, agidata::LoadStatus status, int error) {
+    if (status == agidata::LoadStatus::Ok) return true;
+    std::fprintf(
+        stderr, text::kFileError, path.c_str(),
+        status == agidata::LoadStatus::NoMemory ? std::strerror(ENOMEM) : std::strerror(error));
+    return false;
+}
+
 std::optional<std::vector<std::uint8_t>> load(const std::string& path) {
-    agidata::LoadedFile loaded = agidata::load_whole_file(path);
-    if (loaded.status != agidata::LoadStatus::Ok) {
-        std::fprintf(stderr, text::kFileError, path.c_str(),
-                     loaded.status == agidata::LoadStatus::NoMemory ? std::strerror(ENOMEM)
-                                                                    : std::strerror(loaded.error));
-        return {};
-    }
-    return std::move(loaded.bytes);
+    agidata::LoadedFile file = agidata::load_whole_file(path);
+    if (!loaded(path, file.status, file.error)) return {};
+    return std::move(file.bytes);
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -60,11 +64,13 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
         std::fprintf(stderr, text::kNoNumber, path.c_str());
         return {};
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = load(path);
-    if (!bytes) return {};
+    // A long piece is read once, front to back: seen in place rather than copied.
+    agidata::FileView view;
+    agidata::view_whole_file(path, view);
+    if (!loaded(path, view.status, view.error)) return {};
     midi::MidiFile file;
     midi::ReadError error;
-    if (!read_midi_for_import(*bytes, settings.import, file, error)) {
+    if (!read_midi_for_import(view.bytes(), settings.import, file, error)) {
         std::fprintf(stderr, text::kMidiError, path.c_str(), error.offset, error.message.c_str());
         return {};
     }
@@ -73,7 +79,7 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
     // A report may run to thousands of lines: written in large pieces, not line by line to
     // the unbuffered standard error.
     const std::string prefix = "agimidi: " + path + ": ";
-    constexpr std::size_t kPiece = 1 << 16;
+    constexpr std::size_t kPiece = 1 << 13;
     std::string piece;
     piece.reserve(kPiece);
     for (std::size_t at = 0; at < result.report.size();) {
