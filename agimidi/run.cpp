@@ -33,6 +33,22 @@ std::optional<std::vector<std::uint8_t>> load(const std::string& path) {
     return std::move(file.bytes);
 }
 
+// Writes report lines to the unbuffered standard error, each after `prefix`: in large pieces,
+// gathered in `piece`, not line by line.
+void write_report(const std::string& prefix, std::string_view lines, std::string& piece) {
+    constexpr std::size_t kPiece = 1 << 13;
+    piece.reserve(kPiece);
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at) + 1;
+        piece.append(prefix).append(lines.substr(at, end - at));
+        at = end;
+        if (piece.size() >= kPiece - 1024 || at == lines.size()) {
+            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            piece.clear();
+        }
+    }
+}
+
 std::string joined(const std::string& folder, const std::string& name) {
     return platform::utf8_from_path(platform::path_from_utf8(folder) /
                                     platform::path_from_utf8(name));
@@ -74,23 +90,13 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
         std::fprintf(stderr, text::kMidiError, path.c_str(), error.offset, error.message.c_str());
         return {};
     }
-    ImportResult result = import_midi(file, settings.import);
-    if (!result.ok) result.report.append(result.error).push_back('\n');
-    // A report may run to thousands of lines: written in large pieces, not line by line to
-    // the unbuffered standard error.
+    // The report goes out as it is made: it may run to thousands of lines.
     const std::string prefix = "agimidi: " + path + ": ";
-    constexpr std::size_t kPiece = 1 << 13;
     std::string piece;
-    piece.reserve(kPiece);
-    for (std::size_t at = 0; at < result.report.size();) {
-        const std::size_t end = result.report.find('\n', at) + 1;
-        piece.append(prefix).append(result.report, at, end - at);
-        at = end;
-        if (piece.size() >= kPiece - 1024 || at == result.report.size()) {
-            std::fwrite(piece.data(), 1, piece.size(), stderr);
-            piece.clear();
-        }
-    }
+    const ReportLines write = [&](std::string_view lines) { write_report(prefix, lines, piece); };
+    ImportResult result = import_midi(file, settings.import, write);
+    if (!result.ok) result.report.append(result.error).push_back('\n');
+    write(result.report);
     if (!result.ok) return {};
     return OutputFile{output, std::move(result.resource)};
 }
