@@ -23,6 +23,8 @@ constexpr std::size_t kChainLength = 96;
 // How far (across and down) a chain must have gone before its way from the start tells where
 // it goes on.
 constexpr int kKnownWay = 4;
+// How many needed pixels off a straight run it may pass by.
+constexpr int kMostSkipped = 2;
 // How many farther pixels of the chain are tried after a line stops drawing it exactly.
 constexpr std::size_t kTriesPastAMiss = 6;
 
@@ -212,12 +214,13 @@ void add_to_path(TraceSpace& space, Pixel from, Pixel to) {
 }
 
 // Follows a path pixel by pixel from its first pixel and tells, at each pixel, whether one line
-// from the first pixel to it can draw every needed pixel of the path so far. A line of n steps
-// along its longer axis moves the shorter one by floor(k * m / n + 1/2) at step k (m the shorter
-// distance), so each needed pixel bounds the slope m / n from both sides; the line to a pixel
-// can do while its own slope lies within all the bounds met. (Whether it runs only over pixels
-// that may be covered is for the caller to see.) `longer` is 0 when the line runs across, 1
-// when down.
+// from the first pixel to it can draw every needed pixel of the path so far, but for at most
+// kMostSkipped that do not fit (where another line crosses or touches it), which are left to
+// the lines traced after. A line of n steps along its longer axis moves the shorter one by
+// floor(k * m / n + 1/2) at step k (m the shorter distance), so each needed pixel bounds the
+// slope m / n from both sides; the line to a pixel can do while its own slope lies within all
+// the bounds met. (Whether it runs only over pixels that may be covered is for the caller to
+// see.) `longer` is 0 when the line runs across, 1 when down.
 struct StraightRun {
     int longer;
     Pixel first{};
@@ -229,6 +232,20 @@ struct StraightRun {
     int high_num = 1 << 20;  // slope < high_num / high_den
     int high_den = 1;
     bool broken = false;
+    // Needed pixels off the line passed by (where another line crosses or touches the run),
+    // left for other lines to draw.
+    int skipped = 0;
+
+    // Breaks the run at a needed pixel that does not fit it, or passes it by while few have been.
+    bool misfit(bool needed) {
+        if (!needed) return false;
+        if (skipped < kMostSkipped) {
+            ++skipped;
+            return false;
+        }
+        broken = true;
+        return false;
+    }
 
     bool take(Pixel p, bool needed) {
         if (broken) return false;
@@ -239,26 +256,32 @@ struct StraightRun {
             direction = along < 0 ? -1 : 1;
         }
         const int steps = along * direction;
-        if (steps < last_step || (needed && steps == last_step)) return broken = needed, false;
-        if (across != 0) {
-            const int sign = across < 0 ? -1 : 1;
-            if (side == 0 && needed) side = sign;
-            if (side != 0 && sign != side) return broken = needed, false;
-            across = std::abs(across);
-        }
-        if (across > steps) return broken = needed, false;
+        if (steps < last_step || (needed && steps == last_step)) return misfit(needed);
+        const int sign = across < 0 ? -1 : 1;
+        if (across != 0 && side != 0 && sign != side) return misfit(needed);
+        across = std::abs(across);
+        if (across > steps) return misfit(needed);
         if (needed) {
-            last_step = steps;
             // (2 * across - 1) / (2 * steps) <= slope < (2 * across + 1) / (2 * steps).
+            int new_low_num = low_num;
+            int new_low_den = low_den;
+            int new_high_num = high_num;
+            int new_high_den = high_den;
             if ((2 * across - 1) * low_den > low_num * 2 * steps) {
-                low_num = 2 * across - 1;
-                low_den = 2 * steps;
+                new_low_num = 2 * across - 1;
+                new_low_den = 2 * steps;
             }
             if ((2 * across + 1) * high_den < high_num * 2 * steps) {
-                high_num = 2 * across + 1;
-                high_den = 2 * steps;
+                new_high_num = 2 * across + 1;
+                new_high_den = 2 * steps;
             }
-            if (low_num * high_den >= high_num * low_den) return broken = true, false;
+            if (new_low_num * new_high_den >= new_high_num * new_low_den) return misfit(true);
+            last_step = steps;
+            if (across != 0) side = sign;
+            low_num = new_low_num;
+            low_den = new_low_den;
+            high_num = new_high_num;
+            high_den = new_high_den;
         }
         // The line to p has the slope across / steps; one whose two distances are equal runs
         // across.
@@ -376,9 +399,10 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         const auto from_a = static_cast<std::uint32_t>(a * 8);
         // Offers the step from a to b, or with `apply` false only tells whether any of its
         // offers would lower a cost: a step that would not need not be checked.
-        auto offer_step = [&](std::size_t b, int dx, int dy, bool apply) {
+        auto offer_step = [&](std::size_t b, int dx, int dy, bool apply, int extra = 0) {
             bool lowers = false;
             auto offer = [&](int form, int value, std::uint32_t came) {
+                value += extra;
                 if (value < cost[b][form]) {
                     lowers = true;
                     if (apply) {
@@ -453,25 +477,34 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         StraightRun down{1, from};
         std::vector<std::uint32_t>& ends = space.straight_ends;
         ends.clear();
+        std::vector<int>& ends_skipped = space.straight_ends_skipped;
+        ends_skipped.clear();
         for (std::size_t b = a + 1; b < n && !(across.broken && down.broken); ++b) {
             const Pixel to = at[b];
             const bool straight_across = across.take(to, path[b].needed);
-            if (down.take(to, path[b].needed) || straight_across) {
+            const bool straight_down = down.take(to, path[b].needed);
+            // Each needed pixel passed by costs a plot of its own at worst.
+            if (straight_across || straight_down) {
+                const int skipped = std::min(straight_across ? across.skipped : kMostSkipped,
+                                             straight_down ? down.skipped : kMostSkipped);
                 ends.push_back(static_cast<std::uint32_t>(b));
+                ends_skipped.push_back(2 * skipped);
             }
         }
         int tried = 0;
-        for (auto end = ends.rbegin(); end != ends.rend() && tried < kLongStepsTried; ++end) {
-            const Pixel to = at[*end];
+        for (std::size_t e = ends.size(); e-- > 0 && tried < kLongStepsTried;) {
+            const std::size_t end = ends[e];
+            const Pixel to = at[end];
             ++tried;
             const int dx = to.x - from.x;
             const int dy = to.y - from.y;
             // The run's needed pixels lie on the line, even where the path passes a pixel
-            // again: the line must only run over pixels that may be covered.
-            if (offer_step(*end, dx, dy, false) &&
+            // again, but for those passed by: the line must only run over pixels that may be
+            // covered.
+            if (offer_step(end, dx, dy, false, ends_skipped[e]) &&
                 walk_line(from.x, from.y, to.x, to.y,
                           [&](std::size_t o) { return job.may_cover[o] != 0; })) {
-                offer_step(*end, dx, dy, true);
+                offer_step(end, dx, dy, true, ends_skipped[e]);
             }
         }
     }
@@ -501,8 +534,8 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
     }
     points.push_back(pixel_at(path[0].at));
     std::reverse(points.begin(), points.end());
-    // A path that crosses itself can fool the count above: the new points must draw every
-    // needed pixel of the path.
+    // Needed pixels of the path that the new points pass by are needed again, for the lines
+    // traced after.
     ++space.stamp;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         walk_line(points[i].x, points[i].y, points[i + 1].x, points[i + 1].y, [&](std::size_t at) {
@@ -511,7 +544,7 @@ void simplify_polyline(const LineJob& job, TraceSpace& space) {
         });
     }
     for (const PathPixel& p : path) {
-        if (p.needed && space.on_chain[p.at] != space.stamp) return;
+        if (p.needed && space.on_chain[p.at] != space.stamp) space.need[p.at] = 1;
     }
     space.points = std::move(points);
 }
@@ -759,8 +792,14 @@ void trace_and_write_lines(Writer& w, const LineJob& job, TraceSpace& space) {
         const Pixel p = pixel_at(at);
         if (need[at] && needed_neighbours(need, p) <= 1) trace_from(w, job, space, p);
     }
-    for (std::uint32_t at : job.needed) {
-        if (need[at]) trace_from(w, job, space, pixel_at(at));
+    // Until none is left: a polyline may pass by pixels that lines after it draw.
+    for (bool traced = true; traced;) {
+        traced = false;
+        for (std::uint32_t at : job.needed) {
+            if (!need[at]) continue;
+            trace_from(w, job, space, pixel_at(at));
+            traced = true;
+        }
     }
     // A pixel alone: two bytes as a plot of the one-pixel pen, three as a line of one point.
     // Any pen of size 0 without splatter plots one pixel.

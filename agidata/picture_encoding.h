@@ -94,6 +94,7 @@ struct TraceSpace {
     std::vector<std::uint32_t> uncoverable_before;
     std::vector<int> best_at;
     std::vector<std::uint32_t> straight_ends;
+    std::vector<int> straight_ends_skipped;
     std::vector<std::array<int, 4>> cost;
     std::vector<std::array<std::uint32_t, 4>> back;
 };
@@ -120,7 +121,8 @@ struct PassSpace {
     std::vector<std::uint32_t> stack;
     std::vector<Pixel> seeds;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
-    std::vector<std::uint32_t> changing;  // pixels to change, in row order
+    std::vector<std::uint32_t> changing;                  // pixels to change, in row order
+    std::vector<std::vector<std::uint32_t>> spare_lists;  // colours' pixel lists, kept for room
 };
 
 struct EncodeSpace {
