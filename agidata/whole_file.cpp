@@ -92,6 +92,7 @@ void view_whole_file(const std::string& path, FileView& view) {
         }
     }
     LoadedFile loaded;
+    loaded.status = view.status;
     read_whole(file.get(), loaded);
     view.status = loaded.status;
     view.error = loaded.error;
