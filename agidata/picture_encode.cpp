@@ -12,8 +12,9 @@
 // absolute line commands, taking straight runs of any length in one line as an artist draws
 // them; then every piece of an area still blank gets a fill. Where lines of two colours cross,
 // the colour on top is drawn last, so that the one beneath runs on through the crossing: the
-// colours are drawn bottom first, and a colour whose fills need no other colour's walls fills
-// straight after its lines, sharing the colour change. Two plans are tried: one visual pass that
+// colours are drawn in the order that keeps the most crossings (they can disagree), and a
+// colour whose fills need no other colour's walls fills straight after its lines, sharing the
+// colour change. Two plans are tried: one visual pass that
 // paints the priority screen with it, then a priority pass for what differs there still
 // (control lines, depth bands); or a visual pass alone, then the whole priority screen. The
 // shortest result that draws the target exactly is kept. Editing runs the same plans from the

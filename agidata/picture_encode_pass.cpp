@@ -57,6 +57,7 @@ struct PassState {
     std::vector<Pixel>& seeds;
     std::vector<std::pair<std::uint32_t, std::uint32_t>>& waits;
     std::vector<std::uint32_t>& changing;
+    std::vector<std::vector<std::uint32_t>>& spare_lists;
     std::vector<Colour> colours;
 };
 
@@ -202,6 +203,13 @@ Colour& colour_for(PassState& s, std::uint16_t key) {
         s.colour_of[key] = static_cast<std::uint32_t>(s.colours.size());
         Colour& c = s.colours.emplace_back();
         c.key = key;
+        // The pixel lists reuse the room of earlier passes' colours.
+        for (auto* list : {&c.drawn, &c.filled, &c.kept}) {
+            if (s.spare_lists.empty()) break;
+            list->swap(s.spare_lists.back());
+            s.spare_lists.pop_back();
+            list->clear();
+        }
     }
     return s.colours[s.colour_of[key]];
 }
@@ -478,6 +486,7 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
                 p.seeds,
                 p.waits,
                 p.changing,
+                p.spare_lists,
                 {}};
     assign_roles(s);
     find_areas(s);
@@ -485,7 +494,10 @@ void encode_pass(Writer& w, const PictureScreens& target, Pass pass, EncodeSpace
     gather_colours(s);
     find_crossings(s);
     write_colours(w, s, space.trace);
-    for (const Colour& c : s.colours) s.colour_of[c.key] = kNone;
+    for (Colour& c : s.colours) {
+        s.colour_of[c.key] = kNone;
+        for (auto* list : {&c.drawn, &c.filled, &c.kept}) s.spare_lists.push_back(std::move(*list));
+    }
     clear_rows(s);
 }
 

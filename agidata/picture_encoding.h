@@ -121,7 +121,8 @@ struct PassSpace {
     std::vector<std::uint32_t> stack;
     std::vector<Pixel> seeds;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> waits;
-    std::vector<std::uint32_t> changing;  // pixels to change, in row order
+    std::vector<std::uint32_t> changing;                  // pixels to change, in row order
+    std::vector<std::vector<std::uint32_t>> spare_lists;  // colours' pixel lists, kept for room
 };
 
 struct EncodeSpace {
