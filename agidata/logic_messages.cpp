@@ -192,4 +192,33 @@ std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessage
     return logic;
 }
 
+std::optional<std::size_t> first_difference_from_written(std::span<const std::uint8_t> logic,
+                                                         const LogicMessages& messages) {
+    const std::size_t section = messages.code.size();
+    const std::size_t text_start = section + 3 + 2 * messages.texts.size();
+    std::size_t text_end = text_start;
+    for (const std::optional<std::string>& text : messages.texts) {
+        if (text) text_end += text->size() + 1;
+    }
+    if (text_end + messages.trailing.size() > kLargestLogic) return section;
+    // The 16-bit field at `at` against `value`: the first byte that differs, low byte first.
+    auto field_differs = [&](std::size_t at, std::size_t value) -> std::optional<std::size_t> {
+        if (at >= logic.size() || logic[at] != (value & 0xFF)) return std::min(at, logic.size());
+        if (at + 1 >= logic.size() || logic[at + 1] != (value >> 8)) {
+            return std::min(at + 1, logic.size());
+        }
+        return std::nullopt;
+    };
+    if (auto at = field_differs(section + 1, text_end - (section + 1))) return at;
+    std::size_t next = text_start;  // where writing puts the next present text
+    for (std::size_t k = 0; k < messages.texts.size(); ++k) {
+        const std::optional<std::string>& text = messages.texts[k];
+        if (auto at = field_differs(section + 3 + 2 * k, text ? next - (section + 1) : 0)) {
+            return at;
+        }
+        if (text) next += text->size() + 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace agidata

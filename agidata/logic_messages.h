@@ -78,4 +78,12 @@ std::optional<LogicMessages> read_logic_messages(std::span<const std::uint8_t> l
 std::optional<std::vector<std::uint8_t>> write_logic_messages(const LogicMessages& messages,
                                                               bool encrypted, std::string& error);
 
+// Where `logic` first differs from what write_logic_messages would write for `messages`, which
+// read_logic_messages read from it (in either form): nothing when it would come back byte for
+// byte, and the section's offset where writing them would be refused. The same answer as
+// comparing against the written bytes, but from the end offset and the pointers alone: with
+// those as written, every text and the trailing bytes lie where writing puts them.
+std::optional<std::size_t> first_difference_from_written(std::span<const std::uint8_t> logic,
+                                                         const LogicMessages& messages);
+
 }  // namespace agidata

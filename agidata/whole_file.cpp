@@ -19,36 +19,40 @@ int error_or(int fallback) {
     return errno != 0 ? errno : fallback;
 }
 
-}  // namespace
+using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
-LoadedFile load_whole_file(const std::string& path) {
-    LoadedFile result;
+OpenFile open_file(const std::string& path, LoadStatus& status, int& error) {
     errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(platform::open_for_reading(path));
+    OpenFile file(platform::open_for_reading(path));
     if (!file) {
-        result.error = error_or(ENOENT);
-        return result;
+        error = error_or(ENOENT);
+        return file;
     }
-    result.status = LoadStatus::ReadFailed;
+    status = LoadStatus::ReadFailed;
+    return file;
+}
+
+// Reads the whole of `file`, just opened.
+void read_whole(std::FILE* file, LoadedFile& result) {
     // The bytes go straight into the vector, through no buffer of the stream's own.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
+    std::setvbuf(file, nullptr, _IONBF, 0);
     // A regular file tells its length; anything else has it sought. A folder opens for reading
     // on POSIX: it is reported as one before its meaningless length is sought.
-    std::optional<std::uint64_t> length = platform::regular_file_length(file.get());
+    std::optional<std::uint64_t> length = platform::regular_file_length(file);
     if (!length) {
-        if (platform::is_folder(file.get())) {
+        if (platform::is_folder(file)) {
             result.error = EISDIR;
-            return result;
+            return;
         }
         errno = 0;
-        if (std::fseek(file.get(), 0, SEEK_END) != 0) {
+        if (std::fseek(file, 0, SEEK_END) != 0) {
             result.error = error_or(EIO);
-            return result;
+            return;
         }
-        const long end = std::ftell(file.get());
-        if (end < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+        const long end = std::ftell(file);
+        if (end < 0 || std::fseek(file, 0, SEEK_SET) != 0) {
             result.error = error_or(EIO);
-            return result;
+            return;
         }
         length = static_cast<std::uint64_t>(end);
     }
@@ -56,17 +60,43 @@ LoadedFile load_whole_file(const std::string& path) {
         result.bytes.resize(static_cast<std::size_t>(*length));
     } catch (const std::bad_alloc&) {
         result.status = LoadStatus::NoMemory;
-        return result;
+        return;
     }
     errno = 0;
-    std::size_t got = std::fread(result.bytes.data(), 1, result.bytes.size(), file.get());
-    if (got != result.bytes.size() || std::ferror(file.get())) {
+    std::size_t got = std::fread(result.bytes.data(), 1, result.bytes.size(), file);
+    if (got != result.bytes.size() || std::ferror(file)) {
         result.error = error_or(EIO);
         result.bytes.clear();
-        return result;
+        return;
     }
     result.status = LoadStatus::Ok;
+}
+
+}  // namespace
+
+LoadedFile load_whole_file(const std::string& path) {
+    LoadedFile result;
+    if (const OpenFile file = open_file(path, result.status, result.error)) {
+        read_whole(file.get(), result);
+    }
     return result;
+}
+
+void view_whole_file(const std::string& path, FileView& view) {
+    const OpenFile file = open_file(path, view.status, view.error);
+    if (!file) return;
+    if (const std::optional<std::uint64_t> length = platform::regular_file_length(file.get())) {
+        if (platform::map_for_reading(file.get(), *length, view.mapping)) {
+            view.status = LoadStatus::Ok;
+            return;
+        }
+    }
+    LoadedFile loaded;
+    loaded.status = view.status;
+    read_whole(file.get(), loaded);
+    view.status = loaded.status;
+    view.error = loaded.error;
+    view.copy = std::move(loaded.bytes);
 }
 
 std::optional<std::size_t> load_file_start(const std::string& path, std::span<std::uint8_t> buffer,

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -72,16 +73,10 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
                                       std::to_string(compiled_count) + ")"};
         return std::nullopt;
     }
-    std::optional<std::vector<std::uint8_t>> written =
-        agidata::write_logic_messages(*read, encrypted, error);
-    if (!written || !std::equal(written->begin(), written->end(), logic.begin(), logic.end())) {
-        std::size_t at = layout->section;
-        if (written) {
-            at = static_cast<std::size_t>(
-                std::mismatch(written->begin(), written->end(), logic.begin(), logic.end()).second -
-                logic.begin());
-        }
-        fault = {at,
+    // Only bytes exactly where compiling writes them come back from the source.
+    if (const std::optional<std::size_t> at =
+            agidata::first_difference_from_written(logic, *read)) {
+        fault = {*at,
                  "the message texts are not stored in number order right after one another, "
                  "as compiling stores them"};
         return std::nullopt;
@@ -100,20 +95,35 @@ std::optional<DecompiledMessages> read_messages_exactly(std::span<const std::uin
     if (compiled_count < layout->count) messages.absent_reach = layout->count;
     messages.texts = std::move(read->texts);
     messages.lowest.assign(messages.texts.size(), 0);
-    // The numbers sorted by text, then by number: equal texts stand together, the lowest
-    // holder first (sorting a logic's few numbers costs less than a map's allocations).
-    std::vector<std::size_t> by_text;
+    // The numbers sorted by text length, hash and text, then by number: equal texts stand
+    // together, the lowest holder first (sorting a logic's few numbers costs less than a map's
+    // allocations, and length and hash tell most texts apart without comparing them).
+    struct Holder {
+        std::size_t size;
+        std::size_t hash;
+        std::size_t number;
+    };
+    std::vector<Holder> holders;
+    holders.reserve(messages.texts.size());
     for (std::size_t k = 0; k < messages.texts.size(); ++k) {
-        if (messages.texts[k]) by_text.push_back(k);
+        if (const std::optional<std::string>& text = messages.texts[k]) {
+            holders.push_back({text->size(), std::hash<std::string>{}(*text), k});
+        }
     }
-    std::sort(by_text.begin(), by_text.end(), [&](std::size_t a, std::size_t b) {
-        const int order = messages.texts[a]->compare(*messages.texts[b]);
-        return order < 0 || (order == 0 && a < b);
+    auto same_text = [&](const Holder& a, const Holder& b) {
+        return a.size == b.size && a.hash == b.hash &&
+               *messages.texts[a.number] == *messages.texts[b.number];
+    };
+    std::sort(holders.begin(), holders.end(), [&](const Holder& a, const Holder& b) {
+        if (a.size != b.size) return a.size < b.size;
+        if (a.hash != b.hash) return a.hash < b.hash;
+        const int order = messages.texts[a.number]->compare(*messages.texts[b.number]);
+        return order < 0 || (order == 0 && a.number < b.number);
     });
-    for (std::size_t i = 0; i < by_text.size(); ++i) {
-        const std::size_t k = by_text[i];
-        const bool first = i == 0 || *messages.texts[k] != *messages.texts[by_text[i - 1]];
-        messages.lowest[k] = first ? k + 1 : messages.lowest[by_text[i - 1]];
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        const std::size_t k = holders[i].number;
+        const bool first = i == 0 || !same_text(holders[i], holders[i - 1]);
+        messages.lowest[k] = first ? k + 1 : messages.lowest[holders[i - 1].number];
     }
     return messages;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "agidata/agi_sound.h"
@@ -46,7 +48,13 @@ struct ImportResult {
     std::string error;
 };
 
-ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings);
+// Takes report lines (whole lines, each with its line end) as the import makes them, so that a
+// long report need not be held whole; what is left when the import ends stays in the result's
+// report. Without one, the result's report holds every line.
+using ReportLines = std::function<void(std::string_view lines)>;
+
+ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings,
+                         const ReportLines& report_lines = {});
 
 // Reads a MIDI file for import_midi. With --to, no channel message past that time is kept (the
 // tempo map is read first): a minute of a long piece is read without holding all of it.

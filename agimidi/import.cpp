@@ -42,6 +42,7 @@ struct Placed {
 struct Import {
     const ImportSettings& settings;
     ImportResult& result;
+    const ReportLines& report_lines;
     std::vector<SourceNote> notes;
     double offset = 0;  // --from, in sound ticks
     std::array<std::optional<SoundVoice>, kSoundVoices> stored;
@@ -78,11 +79,17 @@ PitchName pitch_name(int key) {
 
 constexpr std::size_t kLongestLine = 511;
 
+// The report held before its lines are handed on, when they are.
+constexpr std::size_t kReportHeld = 8192;
+
 template <typename... Values>
 void report(Import& run, const char* format, Values... values) {
     // Room for about a line a note, which costs nothing until it is written: the report of a
     // long piece is not copied as it grows.
-    if (run.result.report.empty()) run.result.report.reserve(80 * run.notes.size() + kLongestLine);
+    if (run.result.report.empty()) {
+        run.result.report.reserve((run.report_lines ? kReportHeld : 80 * run.notes.size()) +
+                                  kLongestLine);
+    }
     const ReportValue filled[] = {report_value(values)...};
     const std::size_t start = run.result.report.size();
     append_report_line(run.result.report, format, filled);
@@ -90,6 +97,10 @@ void report(Import& run, const char* format, Values... values) {
     if (run.result.report.size() - start > kLongestLine)
         run.result.report.resize(start + kLongestLine);
     run.result.report.push_back('\n');
+    if (run.report_lines && run.result.report.size() >= kReportHeld) {
+        run.report_lines(run.result.report);
+        run.result.report.clear();
+    }
 }
 
 double seconds(const Import& run, double ticks) {
@@ -452,9 +463,10 @@ bool read_midi_for_import(std::span<const std::uint8_t> bytes, const ImportSetti
     });
 }
 
-ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings) {
+ImportResult import_midi(const midi::MidiFile& file, const ImportSettings& settings,
+                         const ReportLines& report_lines) {
     ImportResult result;
-    Import run{settings, result, {}, 0, {}, {}, 0, -1, 0, 0};
+    Import run{settings, result, report_lines, {}, 0, {}, {}, 0, -1, 0, 0};
     const TempoMap map = make_tempo_map(file);
     std::optional<double> until;
     if (settings.to_seconds) until = *settings.to_seconds * kSoundTicksPerSecond;

@@ -18,15 +18,35 @@ struct OutputFile {
     std::vector<std::uint8_t> bytes;
 };
 
+// True when the file was read; otherwise says why not.
+bool loaded(const std::string& path, agidata::LoadStatus status, int error) {
+    if (status == agidata::LoadStatus::Ok) return true;
+    std::fprintf(
+        stderr, text::kFileError, path.c_str(),
+        status == agidata::LoadStatus::NoMemory ? std::strerror(ENOMEM) : std::strerror(error));
+    return false;
+}
+
 std::optional<std::vector<std::uint8_t>> load(const std::string& path) {
-    agidata::LoadedFile loaded = agidata::load_whole_file(path);
-    if (loaded.status != agidata::LoadStatus::Ok) {
-        std::fprintf(stderr, text::kFileError, path.c_str(),
-                     loaded.status == agidata::LoadStatus::NoMemory ? std::strerror(ENOMEM)
-                                                                    : std::strerror(loaded.error));
-        return {};
+    agidata::LoadedFile file = agidata::load_whole_file(path);
+    if (!loaded(path, file.status, file.error)) return {};
+    return std::move(file.bytes);
+}
+
+// Writes report lines to the unbuffered standard error, each after `prefix`: in large pieces,
+// gathered in `piece`, not line by line.
+void write_report(const std::string& prefix, std::string_view lines, std::string& piece) {
+    constexpr std::size_t kPiece = 1 << 13;
+    piece.reserve(kPiece);
+    for (std::size_t at = 0; at < lines.size();) {
+        const std::size_t end = lines.find('\n', at) + 1;
+        piece.append(prefix).append(lines.substr(at, end - at));
+        at = end;
+        if (piece.size() >= kPiece - 1024 || at == lines.size()) {
+            std::fwrite(piece.data(), 1, piece.size(), stderr);
+            piece.clear();
+        }
     }
-    return std::move(loaded.bytes);
 }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -60,31 +80,23 @@ std::optional<OutputFile> import_one(const Settings& settings, const std::string
         std::fprintf(stderr, text::kNoNumber, path.c_str());
         return {};
     }
-    const std::optional<std::vector<std::uint8_t>> bytes = load(path);
-    if (!bytes) return {};
+    // A long piece is read once, front to back: seen in place rather than copied.
+    agidata::FileView view;
+    agidata::view_whole_file(path, view);
+    if (!loaded(path, view.status, view.error)) return {};
     midi::MidiFile file;
     midi::ReadError error;
-    if (!read_midi_for_import(*bytes, settings.import, file, error)) {
+    if (!read_midi_for_import(view.bytes(), settings.import, file, error)) {
         std::fprintf(stderr, text::kMidiError, path.c_str(), error.offset, error.message.c_str());
         return {};
     }
-    ImportResult result = import_midi(file, settings.import);
-    if (!result.ok) result.report.append(result.error).push_back('\n');
-    // A report may run to thousands of lines: written in large pieces, not line by line to
-    // the unbuffered standard error.
+    // The report goes out as it is made: it may run to thousands of lines.
     const std::string prefix = "agimidi: " + path + ": ";
-    constexpr std::size_t kPiece = 1 << 16;
     std::string piece;
-    piece.reserve(kPiece);
-    for (std::size_t at = 0; at < result.report.size();) {
-        const std::size_t end = result.report.find('\n', at) + 1;
-        piece.append(prefix).append(result.report, at, end - at);
-        at = end;
-        if (piece.size() >= kPiece - 1024 || at == result.report.size()) {
-            std::fwrite(piece.data(), 1, piece.size(), stderr);
-            piece.clear();
-        }
-    }
+    const ReportLines write = [&](std::string_view lines) { write_report(prefix, lines, piece); };
+    ImportResult result = import_midi(file, settings.import, write);
+    if (!result.ok) result.report.append(result.error).push_back('\n');
+    write(result.report);
     if (!result.ok) return {};
     return OutputFile{output, std::move(result.resource)};
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,48 @@ TEST(LogicMessages, ReadThenWriteGivesTheSameBytes) {
             std::optional<Bytes> written = agidata::write_logic_messages(*read, encrypted, error);
             ASSERT_TRUE(written) << error;
             EXPECT_EQ(*written, original) << texts.size() << " messages";
+        }
+    }
+}
+
+TEST(LogicMessages, FirstDifferenceFromWrittenMatchesTheWrittenBytes) {
+    // Each change to a laid-out logic against the first byte where writing back what was read
+    // differs from it.
+    const struct {
+        const char* name;
+        std::size_t at;  // counted back from the text area's start (the first pointer is at 8)
+        int add;
+    } changes[] = {
+        {"unchanged", 0, 0},
+        {"end offset low byte", 10, 1},
+        {"first pointer", 8, 3},
+        {"pointer into a text", 2, 2},
+        {"pointer back over a text", 2, -4},
+        {"absent message given the third's text", 6, 14},
+    };
+    for (bool encrypted : {true, false}) {
+        const Bytes original = logic({"one", std::nullopt, "three", "four"}, encrypted, {7, 0});
+        const std::size_t text_start = original.size() - 2 - 15;
+        for (const auto& c : changes) {
+            Bytes changed = original;
+            changed[text_start - c.at] =
+                static_cast<std::uint8_t>(changed[text_start - c.at] + c.add);
+            std::string error;
+            const std::optional<agidata::LogicMessages> read =
+                agidata::read_logic_messages(changed, encrypted, error);
+            ASSERT_TRUE(read) << c.name << ": " << error;
+            const std::optional<Bytes> written =
+                agidata::write_logic_messages(*read, encrypted, error);
+            ASSERT_TRUE(written) << c.name << ": " << error;
+            std::optional<std::size_t> expected;
+            if (*written != changed) {
+                expected = static_cast<std::size_t>(
+                    std::mismatch(written->begin(), written->end(), changed.begin(), changed.end())
+                        .second -
+                    changed.begin());
+            }
+            EXPECT_EQ(agidata::first_difference_from_written(changed, *read), expected) << c.name;
+            EXPECT_EQ(expected.has_value(), c.add != 0) << c.name;
         }
     }
 }

@@ -33,6 +33,21 @@ TEST(WholeFile, LoadsEveryByteAndTellsOpenFromReadFailures) {
     loaded = agidata::load_whole_file("folder");
     EXPECT_EQ(loaded.status, agidata::LoadStatus::ReadFailed);
     EXPECT_EQ(loaded.error, EISDIR);
+
+    // A view, mapped or read, gives what a load gives.
+    for (const char* name : {"data", "empty", "missing", "folder"}) {
+        SCOPED_TRACE(name);
+        const agidata::LoadedFile expected = agidata::load_whole_file(name);
+        agidata::FileView view;
+        agidata::view_whole_file(name, view);
+        EXPECT_EQ(view.status, expected.status);
+        EXPECT_EQ(view.error, expected.error);
+        const std::span<const std::uint8_t> seen = view.bytes();
+        EXPECT_EQ(testsupport::Bytes(seen.begin(), seen.end()), expected.bytes);
+    }
+    agidata::FileView view;
+    agidata::view_whole_file("data", view);
+    EXPECT_NE(view.mapping.data, nullptr);
 }
 
 }  // namespace
